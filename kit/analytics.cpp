@@ -79,7 +79,7 @@ void Analytics::Track(std::string_view event, const nlohmann::json& fields) {
   if (fields.is_object()) {
     for (const auto& [name, value] : fields.items()) line[name] = value;
   }
-  out_ << line.dump() << '\n';
+  out_ << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   out_.flush();
   if (!out_) {
     out_.close();

@@ -19,10 +19,15 @@ namespace kit {
 
 /// Event names written to the log.
 namespace analytics_event {
+/// A level started (field "level").
 inline constexpr std::string_view kLevelStarted = "level_started";
+/// A level was completed (fields "level", "score").
 inline constexpr std::string_view kLevelCompleted = "level_completed";
+/// A level was given up by skipping it (fields "level", "score").
 inline constexpr std::string_view kLevelFailed = "level_failed";
+/// The first level after the start of the application is ready.
 inline constexpr std::string_view kApplicationLoaded = "application_loaded";
+/// The player clicked the cross-promotion panel.
 inline constexpr std::string_view kCrossPromoClicked = "cross_promo_clicked";
 }  // namespace analytics_event
 

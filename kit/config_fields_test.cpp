@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -30,25 +31,21 @@ RemoteConfig Overrides(std::string_view text) {
   return RemoteConfig::FromText(text, "remote.json").Value();
 }
 
-TEST(ConfigFieldsTest, NoOverridesKeepEveryDefault) {
-  Tunables tunables;
-  EXPECT_TRUE(ApplyOverrides<Tunables>(tunables, kTunableFields, RemoteConfig()).empty());
-  EXPECT_EQ(tunables.count, 3);
-  EXPECT_EQ(tunables.delay, 1.5f);
-  EXPECT_EQ(tunables.name, "default");
-  EXPECT_FALSE(tunables.enabled);
+bool operator==(const Tunables& a, const Tunables& b) {
+  return a.count == b.count && a.delay == b.delay && a.name == b.name && a.enabled == b.enabled;
 }
 
-TEST(ConfigFieldsTest, EveryTypeIsOverridden) {
-  Tunables tunables;
-  auto problems = ApplyOverrides<Tunables>(
-      tunables, kTunableFields,
-      Overrides(R"({"count": 7, "delay": 2, "name": "x", "enabled": true})"));
-  EXPECT_TRUE(problems.empty());
-  EXPECT_EQ(tunables.count, 7);
-  EXPECT_EQ(tunables.delay, 2.0f);
-  EXPECT_EQ(tunables.name, "x");
-  EXPECT_TRUE(tunables.enabled);
+TEST(ConfigFieldsTest, EveryTypeIsOverriddenAndAbsentFieldsKeepTheirDefaults) {
+  const std::pair<std::string_view, Tunables> cases[] = {
+      {"{}", Tunables{}},
+      {R"({"count": 7, "delay": 2, "name": "x", "enabled": true})", Tunables{7, 2.0f, "x", true}},
+      {R"({"name": "only"})", Tunables{3, 1.5f, "only", false}},
+  };
+  for (const auto& [text, expected] : cases) {
+    Tunables tunables;
+    EXPECT_TRUE(ApplyOverrides<Tunables>(tunables, kTunableFields, Overrides(text)).empty()) << text;
+    EXPECT_TRUE(tunables == expected) << text;
+  }
 }
 
 TEST(ConfigFieldsTest, UnknownAndMistypedFieldsAreReportedAndTheRestApplies) {

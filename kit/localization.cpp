@@ -1,7 +1,6 @@
 #include "kit/localization.h"
 
 #include <cassert>
-#include <vector>
 
 #include "kit/json_file.h"
 

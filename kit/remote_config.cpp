@@ -16,7 +16,8 @@ std::uint64_t NextRevision() {
 
 // How a JSON value reads in a message: its type, and the value itself when it is short.
 std::string Describe(const nlohmann::json& value) {
-  std::string text = value.dump();
+  // Replacing invalid UTF-8 keeps a value set from code from throwing here.
+  std::string text = value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
   if (text.size() > 40) text = text.substr(0, 37) + "...";
   return std::string(value.type_name()) + " " + text;
 }
