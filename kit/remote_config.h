@@ -58,7 +58,8 @@ class RemoteConfig {
   ConfigLookup<T> Get(std::string_view name) const;
 
   /// Changes whenever the values change; never the same for two different contents of any two
-  /// stores, so a cache keyed by it cannot confuse one store with another.
+  /// stores, so a cache keyed by it cannot confuse one store with another (a moved-from store is
+  /// only to be assigned or destroyed).
   std::uint64_t Revision() const { return revision_; }
 
  private:
