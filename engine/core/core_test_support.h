@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/debug.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 
@@ -22,6 +23,21 @@ class EngineTest : public ::testing::Test {
  protected:
   Journal journal;
   Engine engine;
+};
+
+/// Collects log lines instead of printing them while it exists.
+class LogCapture {
+ public:
+  LogCapture() : previous_(Debug::SetSink([this](LogLevel, std::string_view line) { lines.emplace_back(line); })) {}
+  ~LogCapture() { Debug::SetSink(std::move(previous_)); }
+  LogCapture(const LogCapture&) = delete;
+  LogCapture& operator=(const LogCapture&) = delete;
+
+  /// The lines logged so far.
+  std::vector<std::string> lines;
+
+ private:
+  Debug::Sink previous_;
 };
 
 /// A behaviour that records its hooks in a journal and can run an action in Update.
