@@ -7,7 +7,9 @@
 namespace fm {
 namespace {
 
-ParsedOptions Parse(std::vector<std::string_view> args) { return ParseOptions(std::span<const std::string_view>(args)); }
+ParsedOptions Parse(std::vector<std::string_view> args) {
+  return ParseOptions(std::span<const std::string_view>(args));
+}
 
 TEST(OptionsTest, NoArgumentsMeansAWindowedRunWithDefaults) {
   const ParsedOptions parsed = Parse({});

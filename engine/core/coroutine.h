@@ -17,6 +17,11 @@
 // A started routine runs at once up to its first wait. When it runs an inner
 // routine, the inner one starts at once and the outer one goes on in the same frame
 // as the inner one ends. See coroutine_scheduler.h for when each wait resumes.
+//
+// Lifetimes: a routine's parameters are copied into its frame, but what a lambda
+// captures stays in the lambda object. Write routines as member or free functions,
+// or as capture-free lambdas taking what they need as parameters; pass references
+// only to objects that outlive the routine. Exceptions must not leave a routine.
 #pragma once
 
 #include <coroutine>

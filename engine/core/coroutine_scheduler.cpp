@@ -6,6 +6,7 @@
 #include "engine/core/debug.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
+#include "engine/core/world.h"
 
 namespace fm {
 
@@ -25,8 +26,9 @@ CoroutineScheduler::~CoroutineScheduler() { StopEverything(); }
 
 CoroutineHandle CoroutineScheduler::Start(Coroutine routine, Behaviour* owner) {
   if (routine.done()) return {};
-  if (owner != nullptr && !owner->gameObject().activeInHierarchy()) {
-    Debug::LogWarning("StartCoroutine: '" + owner->name() + "' is inactive; the routine does not start");
+  if (owner != nullptr && !World::CanRunRoutines(*owner)) {
+    Debug::LogWarning("StartCoroutine: '" + owner->name() +
+                      "' is inactive or being destroyed; the routine does not start");
     return {};
   }
   auto owned = std::make_unique<RoutineState>();
@@ -117,7 +119,8 @@ void CoroutineScheduler::Suspend(Coroutine::Handle routine, WaitKind kind, doubl
   state.conditionContext = context;
 }
 
-void CoroutineScheduler::ResumeFrameWaits() {
+template <class IsReady>
+void CoroutineScheduler::ResumeReady(IsReady isReady) {
   const std::uint64_t serial = ++stepSerial_;
   ++depth_;
   // Routines started during the step have already run; they wait for the next one.
@@ -127,40 +130,35 @@ void CoroutineScheduler::ResumeFrameWaits() {
     if (state.over || state.running) continue;
     if (state.hasOwner && !state.owner) {
       End(state);
-      continue;
+    } else if (isReady(state, serial)) {
+      Resume(state);
     }
-    bool ready = false;
-    switch (state.wait) {
-      case WaitKind::NextFrame:
-        ready = state.waitFrame < time_.frameCount;
-        break;
-      case WaitKind::Seconds:
-        ready = state.waitFrame < time_.frameCount && time_.time + kTimeTolerance >= state.wakeTime;
-        break;
-      case WaitKind::Condition:
-        ready = state.waitSerial < serial && state.condition(state.conditionContext);
-        break;
-      case WaitKind::None:
-      case WaitKind::EndOfFrame:
-        break;
-    }
-    if (ready) Resume(state);
   }
   --depth_;
   Compact();
 }
 
+void CoroutineScheduler::ResumeFrameWaits() {
+  ResumeReady([this](const RoutineState& state, std::uint64_t serial) {
+    switch (state.wait) {
+      case WaitKind::NextFrame:
+        return state.waitFrame < time_.frameCount;
+      case WaitKind::Seconds:
+        return state.waitFrame < time_.frameCount && time_.time + kTimeTolerance >= state.wakeTime;
+      case WaitKind::Condition:
+        return state.waitSerial < serial && state.condition(state.conditionContext);
+      case WaitKind::None:
+      case WaitKind::EndOfFrame:
+        break;
+    }
+    return false;
+  });
+}
+
 void CoroutineScheduler::ResumeEndOfFrameWaits() {
-  const std::uint64_t serial = ++stepSerial_;
-  ++depth_;
-  const std::size_t count = routines_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    RoutineState& state = *routines_[i];
-    if (state.over || state.running) continue;
-    if (state.wait == WaitKind::EndOfFrame && state.waitSerial < serial) Resume(state);
-  }
-  --depth_;
-  Compact();
+  ResumeReady([](const RoutineState& state, std::uint64_t serial) {
+    return state.wait == WaitKind::EndOfFrame && state.waitSerial < serial;
+  });
 }
 
 void CoroutineScheduler::Compact() {

@@ -84,6 +84,8 @@ class CoroutineScheduler {
                bool (*condition)(const void*) = nullptr, const void* context = nullptr);
 
  private:
+  template <class IsReady>
+  void ResumeReady(IsReady isReady);
   void Resume(detail::RoutineState& state);
   void End(detail::RoutineState& state);
   void Compact();

@@ -201,6 +201,29 @@ TEST_F(CoroutineTest, DestroyingTheOwnerFromInsideTheRoutineEndsItAtItsNextWait)
   EXPECT_EQ(engine.routines().runningCount(), 0u);
 }
 
+TEST_F(CoroutineTest, RoutinesStartedWhileTheOwnerIsDestroyedDoNotRun) {
+  class LastWords : public Behaviour {
+   public:
+    bool* ranAfterDestroy = nullptr;
+
+   protected:
+    void OnDestroy() override { started = StartCoroutine(Speak(ranAfterDestroy)); }
+
+   private:
+    static Coroutine Speak(bool* flag) {
+      *flag = true;
+      co_return;
+    }
+    CoroutineHandle started;
+  };
+  testing::LogCapture log;
+  bool ran = false;
+  object.AddComponent<LastWords>().ranAfterDestroy = &ran;
+  DestroyImmediate(&object);
+  EXPECT_FALSE(ran);
+  EXPECT_EQ(log.lines.size(), 1u);
+}
+
 TEST_F(CoroutineTest, EngineRoutinesRunWithoutAnOwner) {
   int steps = 0;
   auto routine = [](int& counter) -> Coroutine {

@@ -15,6 +15,7 @@
 //  11. deferred destroys
 // Exactly one Engine exists at a time; the static APIs (Time, SceneManager, Destroy,
 // GameObject::Create, ...) act on it. Headless runs step a fixed 1/60 s per frame.
+// Everything here runs on the main thread only.
 #pragma once
 
 #include <array>

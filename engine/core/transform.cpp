@@ -37,6 +37,19 @@ Vector3 SafeDivide(Vector3 a, Vector3 b, Vector3 fallback) {
   return result;
 }
 
+// World values expressed relative to `parent` (null: the world itself).
+Vector3 PositionIn(const Transform* parent, Vector3 position) {
+  return parent != nullptr ? parent->InverseTransformPoint(position) : position;
+}
+
+Quaternion RotationIn(const Transform* parent, Quaternion rotation) {
+  return glm::normalize(parent != nullptr ? glm::inverse(parent->rotation()) * rotation : rotation);
+}
+
+Vector3 ScaleIn(const Transform* parent, Vector3 scale, Vector3 fallback) {
+  return parent != nullptr ? SafeDivide(scale, parent->lossyScale(), fallback) : scale;
+}
+
 }  // namespace
 
 Transform::Transform(const Transform& other)
@@ -92,7 +105,7 @@ Vector3 Transform::position() const {
 }
 
 void Transform::SetPosition(Vector3 position) {
-  SetLocalPosition(parent_ != nullptr ? parent_->InverseTransformPoint(position) : position);
+  SetLocalPosition(PositionIn(parent_, position));
 }
 
 Quaternion Transform::rotation() const {
@@ -101,7 +114,7 @@ Quaternion Transform::rotation() const {
 }
 
 void Transform::SetRotation(Quaternion rotation) {
-  SetLocalRotation(parent_ != nullptr ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  SetLocalRotation(RotationIn(parent_, rotation));
 }
 
 Vector3 Transform::lossyScale() const {
@@ -110,12 +123,12 @@ Vector3 Transform::lossyScale() const {
 }
 
 void Transform::SetLossyScale(Vector3 scale) {
-  SetLocalScale(parent_ != nullptr ? SafeDivide(scale, parent_->lossyScale(), localScale_) : scale);
+  SetLocalScale(ScaleIn(parent_, scale, localScale_));
 }
 
 void Transform::SetPositionAndRotation(Vector3 position, Quaternion rotation) {
-  localPosition_ = parent_ != nullptr ? parent_->InverseTransformPoint(position) : position;
-  localRotation_ = glm::normalize(parent_ != nullptr ? glm::inverse(parent_->rotation()) * rotation : rotation);
+  localPosition_ = PositionIn(parent_, position);
+  localRotation_ = RotationIn(parent_, rotation);
   MarkChanged();
 }
 
@@ -206,9 +219,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
   }
 
   if (worldPositionStays) {
-    localPosition_ = parent != nullptr ? parent->InverseTransformPoint(worldPosition) : worldPosition;
-    localRotation_ = glm::normalize(parent != nullptr ? glm::inverse(parent->rotation()) * worldRotation : worldRotation);
-    localScale_ = parent != nullptr ? SafeDivide(worldScale, parent->lossyScale(), localScale_) : worldScale;
+    localPosition_ = PositionIn(parent, worldPosition);
+    localRotation_ = RotationIn(parent, worldRotation);
+    localScale_ = ScaleIn(parent, worldScale, localScale_);
   }
   MarkChanged();
   Engine::Current().world().UpdateActivation(gameObject());
@@ -245,8 +258,7 @@ void Transform::Translate(Vector3 delta, Space relativeTo) {
   SetPosition(position() + (relativeTo == Space::Self ? TransformDirection(delta) : delta));
 }
 
-void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
-  const Quaternion turn = Euler(eulerDegrees);
+void Transform::Turn(Quaternion turn, Space relativeTo) {
   if (relativeTo == Space::Self) {
     SetLocalRotation(localRotation_ * turn);
   } else {
@@ -254,14 +266,9 @@ void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
   }
 }
 
-void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
-  const Quaternion turn = AngleAxis(degrees, axis);
-  if (relativeTo == Space::Self) {
-    SetLocalRotation(localRotation_ * turn);
-  } else {
-    SetRotation(turn * rotation());
-  }
-}
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) { Turn(Euler(eulerDegrees), relativeTo); }
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) { Turn(AngleAxis(degrees, axis), relativeTo); }
 
 void Transform::RotateAround(Vector3 point, Vector3 axis, float degrees) {
   const Quaternion turn = AngleAxis(degrees, axis);

@@ -136,6 +136,7 @@ class Transform : public Component {
   friend class World;
 
   void MarkChanged();
+  void Turn(Quaternion turn, Space relativeTo);
   void UpdateWorld() const;
   std::vector<Transform*>& Siblings() const;
 

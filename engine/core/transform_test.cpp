@@ -114,7 +114,16 @@ TEST_F(TransformTest, ChildrenKeepTheirOrderAndCanBeFoundByPath) {
   EXPECT_FALSE(parent.IsChildOf(grandchild));
 }
 
+TEST_F(TransformTest, ReparentingRaisesTheVersionOfTheWholeSubtree) {
+  Transform& grandchild = GameObject::Create("grandchild", &child).transform();
+  Transform& other = GameObject::Create("other").transform();
+  const auto before = grandchild.version();
+  child.SetParent(&other);
+  EXPECT_GT(grandchild.version(), before);
+}
+
 TEST_F(TransformTest, ParentingUnderADescendantIsRefused) {
+  testing::LogCapture log;
   parent.SetParent(&child);
   EXPECT_EQ(parent.parent(), nullptr);
   EXPECT_EQ(child.parent(), &parent);

@@ -97,10 +97,14 @@ void World::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
   for (Transform* child : root.transform().children()) CollectSubtree(child->gameObject(), out);
 }
 
+bool World::CanRunRoutines(const Behaviour& behaviour) {
+  const GameObject& object = behaviour.gameObject();
+  return object.activeInHierarchy_ && !object.destroying_ && !behaviour.destroying_;
+}
+
 void World::Refresh(Behaviour& behaviour) {
   GameObject& object = behaviour.gameObject();
-  auto running = [&] { return object.activeInHierarchy_ && !object.destroying_ && !behaviour.destroying_; };
-  auto live = [&] { return running() && object.scene_->isLoaded(); };
+  auto live = [&] { return CanRunRoutines(behaviour) && object.scene_->isLoaded(); };
 
   if (!behaviour.awoken_ && live()) {
     behaviour.awoken_ = true;
@@ -119,7 +123,7 @@ void World::Refresh(Behaviour& behaviour) {
     behaviour.OnDisable();
   }
   // Routines stop with their object's deactivation, not with the behaviour's disabling.
-  if (behaviour.routineCount_ > 0 && !running()) routines_.StopAll(behaviour);
+  if (behaviour.routineCount_ > 0 && !CanRunRoutines(behaviour)) routines_.StopAll(behaviour);
 }
 
 void World::SetHierarchyFlags(GameObject& object, bool parentActive) {
@@ -140,7 +144,9 @@ void World::UpdateActivation(GameObject& root) {
   for (std::size_t i = 0; i < children.size(); ++i) UpdateActivation(children[i]->gameObject());
 }
 
-void World::DestroyLater(Object& object, double dueTime) { pendingDestroys_.push_back({Ref<Object>(&object), dueTime}); }
+void World::DestroyLater(Object& object, double dueTime) {
+  pendingDestroys_.push_back({Ref<Object>(&object), dueTime});
+}
 
 void World::DestroyNow(Object& object) {
   if (auto* gameObject = dynamic_cast<GameObject*>(&object)) {

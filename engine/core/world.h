@@ -38,6 +38,8 @@ class World {
 
   /// Recomputes activeInHierarchy below `root` and runs the hooks that changes call for.
   void UpdateActivation(GameObject& root);
+  /// True when `behaviour` may own routines: its object is active and neither is being destroyed.
+  static bool CanRunRoutines(const Behaviour& behaviour);
   /// Runs the hooks one behaviour's state calls for (Awake, OnEnable, OnDisable).
   void Refresh(Behaviour& behaviour);
 
