@@ -92,6 +92,8 @@ void NrbfWriter::WriteReference(std::int32_t objectId) {
   WriteInt32(objectId);
 }
 
+void NrbfWriter::WriteNull() { WriteRecordType(RecordType::ObjectNull); }
+
 void NrbfWriter::WriteSystemClassArray(std::int32_t objectId, std::int32_t length, std::string_view itemClass) {
   WriteRecordType(RecordType::BinaryArray);
   WriteInt32(objectId);

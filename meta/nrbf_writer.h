@@ -26,6 +26,8 @@ class NrbfWriter {
   void WriteString(std::int32_t objectId, std::string_view text);
   /// A reference to an object written elsewhere.
   void WriteReference(std::int32_t objectId);
+  /// A null value.
+  void WriteNull();
   /// A single-dimension array of `length` elements typed as `itemClass`, a system class.
   /// Its elements follow.
   void WriteSystemClassArray(std::int32_t objectId, std::int32_t length, std::string_view itemClass);

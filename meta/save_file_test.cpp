@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "meta/nrbf_writer.h"
 #include "meta/save_text.h"
 #include "meta/testing/save_fixtures.h"
 
@@ -107,6 +108,152 @@ TEST(SaveFileFixtures, DamagedFilesAreRejectedAtTheFault) {
     EXPECT_EQ(loaded.error().offset, c.offset) << c.file << ": " << loaded.error().Describe();
     EXPECT_NE(loaded.error().message.find(c.messagePart), std::string::npos) << c.file << ": " << loaded.error().Describe();
   }
+}
+
+// Hand-made UserProgress graphs, for faults a writer of the format could make.
+namespace graph {
+
+using nrbf::BinaryType;
+using nrbf::ClassMetadata;
+using nrbf::MemberInfo;
+using nrbf::NrbfWriter;
+using nrbf::PrimitiveType;
+
+MemberInfo Typed(std::string name, BinaryType type, PrimitiveType primitive = PrimitiveType::Int32) {
+  MemberInfo member;
+  member.name = std::move(name);
+  member.type = type;
+  member.primitive = primitive;
+  return member;
+}
+
+struct Field {
+  std::string name;
+  std::int32_t id;  // 0 for a null value
+};
+
+// Header, library and a UserProgress root (id 1) whose members refer to the given objects
+// (by default IntValues 3, FloatValues 4, StringValues 5); `body` writes the rest.
+template <class Body>
+std::vector<std::uint8_t> UserProgressGraph(Body body,
+                                            std::vector<Field> fields = {{"IntValues", 3}, {"FloatValues", 4}, {"StringValues", 5}}) {
+  NrbfWriter w;
+  w.WriteHeader(1);
+  w.WriteLibrary(2, "Lib");
+  ClassMetadata root{"UserProgress", 2, true, {}};
+  for (const Field& field : fields) root.members.push_back(Typed(field.name, BinaryType::Object));
+  w.WriteClassWithMetadata(1, root);
+  for (const Field& field : fields) {
+    if (field.id) {
+      w.WriteReference(field.id);
+    } else {
+      w.WriteNull();
+    }
+  }
+  body(w);
+  w.WriteMessageEnd();
+  return w.TakeBytes();
+}
+
+// A dictionary record: Version, HashSize and, when pairsId is not 0, a KeyValuePairs reference.
+void Dictionary(NrbfWriter& w, std::int32_t id, std::int32_t hashSize, std::int32_t pairsId = 0, std::int32_t version = 1) {
+  ClassMetadata metadata{"System.Collections.Generic.Dictionary`2[[...]]", 0, true,
+                         {Typed("Version", BinaryType::Primitive), Typed("HashSize", BinaryType::Primitive)}};
+  if (pairsId) metadata.members.push_back(Typed("KeyValuePairs", BinaryType::Object));
+  w.WriteClassWithMetadata(id, metadata);
+  w.WriteInt32(version);
+  w.WriteInt32(hashSize);
+  if (pairsId) w.WriteReference(pairsId);
+}
+
+// Empty float and string dictionaries (ids 4 and 5).
+void EmptyRest(NrbfWriter& w) {
+  Dictionary(w, 4, 0);
+  Dictionary(w, 5, 0);
+}
+
+// A pairs array (id 9) of int pairs with the given keys, each pair typed key String, value `valueType`.
+void IntPairs(NrbfWriter& w, const std::vector<std::string>& keys, PrimitiveType valueType = PrimitiveType::Int32) {
+  w.WriteSystemClassArray(9, static_cast<std::int32_t>(keys.size()), "System.Collections.Generic.KeyValuePair`2[[...]]");
+  std::int32_t id = 100;
+  for (const std::string& key : keys) {
+    w.WriteClassWithMetadata(-id, ClassMetadata{"KeyValuePair", 0, true, {Typed("key", BinaryType::String), Typed("value", BinaryType::Primitive, valueType)}});
+    w.WriteString(id + 1, key);
+    if (valueType == PrimitiveType::Single) {
+      w.WriteSingle(1.5f);
+    } else {
+      w.WriteInt32(7);
+    }
+    id += 2;
+  }
+}
+
+}  // namespace graph
+
+struct GraphCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+  const char* messagePart;  // empty: the graph must load
+};
+
+TEST(SaveFile, FaultyGraphsAreRejectedWithTheReason) {
+  using namespace graph;
+  const GraphCase cases[] = {
+      {"valid", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 3, 9); EmptyRest(w); IntPairs(w, {"a", "b"}); }), ""},
+      {"negative HashSize", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, -1); EmptyRest(w); }), "IntValues.HashSize is negative"},
+      {"HashSize without pairs", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 3); EmptyRest(w); }), "no KeyValuePairs"},
+      {"duplicate key", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 3, 9); EmptyRest(w); IntPairs(w, {"a", "a"}); }),
+       "holds the key \"a\" twice"},
+      {"float in the int dictionary",
+       UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 3, 9); EmptyRest(w); IntPairs(w, {"a"}, PrimitiveType::Single); }),
+       "IntValues entry 0 has a value of the wrong type"},
+      {"pairs refer to their dictionary", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 3, 3); EmptyRest(w); }),
+       "KeyValuePairs is not an array"},
+      {"dictionary is a string", UserProgressGraph([](NrbfWriter& w) { w.WriteString(3, "x"); EmptyRest(w); }), "IntValues is not a dictionary"},
+      {"dangling dictionary", UserProgressGraph([](NrbfWriter& w) { EmptyRest(w); }), "IntValues refers to an object that is not in the file"},
+      {"missing member", UserProgressGraph([](NrbfWriter& w) { Dictionary(w, 3, 0); Dictionary(w, 4, 0); }, {{"IntValues", 3}, {"StringValues", 5}}),
+       "UserProgress has no member FloatValues"},
+  };
+  for (const auto& c : cases) {
+    const auto loaded = ParseSaveFile(c.bytes);
+    if (std::string(c.messagePart).empty()) {
+      EXPECT_TRUE(loaded.ok()) << c.name << ": " << (loaded.ok() ? "" : loaded.error().Describe());
+      continue;
+    }
+    ASSERT_FALSE(loaded.ok()) << c.name;
+    EXPECT_NE(loaded.error().message.find(c.messagePart), std::string::npos) << c.name << ": " << loaded.error().Describe();
+  }
+}
+
+TEST(SaveFile, RootMustBeUserProgress) {
+  nrbf::NrbfWriter w;
+  w.WriteHeader(1);
+  w.WriteString(1, "UserProgress");
+  w.WriteMessageEnd();
+  const auto loaded = ParseSaveFile(w.Bytes());
+  ASSERT_FALSE(loaded.ok());
+  EXPECT_EQ(loaded.error().Describe(), "at byte 17: the root object is not a UserProgress record");
+}
+
+TEST(SaveFile, NullDictionariesAndNullStringsReadAsEmpty) {
+  using namespace graph;
+  // A null dictionary holds nothing and a null string value is the empty string: both load
+  // rather than cost the player the rest of the store.
+  const auto bytes = UserProgressGraph(
+      [](NrbfWriter& w) {
+        Dictionary(w, 3, 0);
+        Dictionary(w, 5, 3, 9);
+        w.WriteSystemClassArray(9, 1, "KeyValuePair");
+        w.WriteClassWithMetadata(-10, ClassMetadata{"KeyValuePair", 0, true, {Typed("key", BinaryType::String), Typed("value", BinaryType::String)}});
+        w.WriteString(11, "current_skin");
+        w.WriteNull();
+      },
+      {{"IntValues", 3}, {"FloatValues", 0}, {"StringValues", 5}});
+  const auto loaded = ParseSaveFile(bytes);
+  ASSERT_TRUE(loaded.ok()) << loaded.error().Describe();
+  EXPECT_EQ(loaded.value().FloatValues.Count(), 0u);
+  ASSERT_TRUE(loaded.value().StringValues.Find("current_skin"));
+  EXPECT_EQ(*loaded.value().StringValues.Find("current_skin"), "");
 }
 
 TEST(SaveFile, ReadingAMissingFileSaysWhy) {

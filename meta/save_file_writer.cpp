@@ -182,10 +182,12 @@ class GraphWriter {
   void WriteValue(float value) { writer_.WriteSingle(value); }
   void WriteValue(const std::string& value) { WriteText(value); }
 
-  // Strings are distinct objects unless equal strings are to be shared.
+  // Strings are distinct objects unless equal strings are to be shared; the empty string is
+  // always one object on the platform, so it is written once and referred to after that.
   void WriteText(const std::string& text) {
     bool isNew;
-    const std::int32_t id = ids_.Lookup(options_.shareEqualStrings ? "=" + text : ids_.Unique(), isNew);
+    const bool shared = options_.shareEqualStrings || text.empty();
+    const std::int32_t id = ids_.Lookup(shared ? "=" + text : ids_.Unique(), isNew);
     if (isNew) {
       writer_.WriteString(id, text);
     } else {
