@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace fm::nrbf {
@@ -83,6 +84,17 @@ struct MemberInfo {
   std::string className;                            ///< For SystemClass and Class.
   std::int32_t libraryId = 0;                       ///< For Class.
 };
+
+/// A member description, for writers and tests.
+inline MemberInfo MakeMember(std::string name, BinaryType type, PrimitiveType primitive = PrimitiveType::Int32,
+                             std::string className = {}) {
+  MemberInfo member;
+  member.name = std::move(name);
+  member.type = type;
+  member.primitive = primitive;
+  member.className = std::move(className);
+  return member;
+}
 
 /// A class as a class record describes it; ClassWithId records refer back to one of these.
 struct ClassMetadata {

@@ -51,16 +51,8 @@ class Builder {
   Bytes bytes_;
 };
 
-MemberInfo Member(std::string name, BinaryType type, PrimitiveType primitive = PrimitiveType::Int32) {
-  MemberInfo member;
-  member.name = std::move(name);
-  member.type = type;
-  member.primitive = primitive;
-  return member;
-}
-
 TEST(NrbfReader, ReadsNullsTypedPrimitivesAndLibrariesInValuePositions) {
-  ClassMetadata item{"Item", 0, true, {Member("a", BinaryType::Object), Member("b", BinaryType::Object)}};
+  ClassMetadata item{"Item", 0, true, {MakeMember("a", BinaryType::Object), MakeMember("b", BinaryType::Object)}};
   Builder b;
   b.Header(1).ObjectArray(1, 6);
   b.Byte(static_cast<std::uint8_t>(RecordType::ObjectNullMultiple256)).Byte(2);  // elements 0 and 1
@@ -122,7 +114,7 @@ struct HostileCase {
 // A class record "C" (id 1) with one Object member whose value follows.
 Builder OneMemberClass() {
   Builder b;
-  b.Header(1).Class(1, ClassMetadata{"C", 0, true, {Member("m", BinaryType::Object)}});
+  b.Header(1).Class(1, ClassMetadata{"C", 0, true, {MakeMember("m", BinaryType::Object)}});
   return b;
 }
 

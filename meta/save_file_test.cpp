@@ -115,17 +115,9 @@ namespace graph {
 
 using nrbf::BinaryType;
 using nrbf::ClassMetadata;
-using nrbf::MemberInfo;
+using nrbf::MakeMember;
 using nrbf::NrbfWriter;
 using nrbf::PrimitiveType;
-
-MemberInfo Typed(std::string name, BinaryType type, PrimitiveType primitive = PrimitiveType::Int32) {
-  MemberInfo member;
-  member.name = std::move(name);
-  member.type = type;
-  member.primitive = primitive;
-  return member;
-}
 
 struct Field {
   std::string name;
@@ -141,7 +133,7 @@ std::vector<std::uint8_t> UserProgressGraph(Body body,
   w.WriteHeader(1);
   w.WriteLibrary(2, "Lib");
   ClassMetadata root{"UserProgress", 2, true, {}};
-  for (const Field& field : fields) root.members.push_back(Typed(field.name, BinaryType::Object));
+  for (const Field& field : fields) root.members.push_back(MakeMember(field.name, BinaryType::Object));
   w.WriteClassWithMetadata(1, root);
   for (const Field& field : fields) {
     if (field.id) {
@@ -158,8 +150,8 @@ std::vector<std::uint8_t> UserProgressGraph(Body body,
 // A dictionary record: Version, HashSize and, when pairsId is not 0, a KeyValuePairs reference.
 void Dictionary(NrbfWriter& w, std::int32_t id, std::int32_t hashSize, std::int32_t pairsId = 0, std::int32_t version = 1) {
   ClassMetadata metadata{"System.Collections.Generic.Dictionary`2[[...]]", 0, true,
-                         {Typed("Version", BinaryType::Primitive), Typed("HashSize", BinaryType::Primitive)}};
-  if (pairsId) metadata.members.push_back(Typed("KeyValuePairs", BinaryType::Object));
+                         {MakeMember("Version", BinaryType::Primitive), MakeMember("HashSize", BinaryType::Primitive)}};
+  if (pairsId) metadata.members.push_back(MakeMember("KeyValuePairs", BinaryType::Object));
   w.WriteClassWithMetadata(id, metadata);
   w.WriteInt32(version);
   w.WriteInt32(hashSize);
@@ -177,7 +169,7 @@ void IntPairs(NrbfWriter& w, const std::vector<std::string>& keys, PrimitiveType
   w.WriteSystemClassArray(9, static_cast<std::int32_t>(keys.size()), "System.Collections.Generic.KeyValuePair`2[[...]]");
   std::int32_t id = 100;
   for (const std::string& key : keys) {
-    w.WriteClassWithMetadata(-id, ClassMetadata{"KeyValuePair", 0, true, {Typed("key", BinaryType::String), Typed("value", BinaryType::Primitive, valueType)}});
+    w.WriteClassWithMetadata(-id, ClassMetadata{"KeyValuePair", 0, true, {MakeMember("key", BinaryType::String), MakeMember("value", BinaryType::Primitive, valueType)}});
     w.WriteString(id + 1, key);
     if (valueType == PrimitiveType::Single) {
       w.WriteSingle(1.5f);
@@ -244,7 +236,7 @@ TEST(SaveFile, NullDictionariesAndNullStringsReadAsEmpty) {
         Dictionary(w, 3, 0);
         Dictionary(w, 5, 3, 9);
         w.WriteSystemClassArray(9, 1, "KeyValuePair");
-        w.WriteClassWithMetadata(-10, ClassMetadata{"KeyValuePair", 0, true, {Typed("key", BinaryType::String), Typed("value", BinaryType::String)}});
+        w.WriteClassWithMetadata(-10, ClassMetadata{"KeyValuePair", 0, true, {MakeMember("key", BinaryType::String), MakeMember("value", BinaryType::String)}});
         w.WriteString(11, "current_skin");
         w.WriteNull();
       },

@@ -46,27 +46,14 @@ std::string ComparerClass() {
 }
 
 MemberInfo PrimitiveMember(std::string name, PrimitiveType type) {
-  MemberInfo member;
-  member.name = std::move(name);
-  member.type = BinaryType::Primitive;
-  member.primitive = type;
-  return member;
+  return nrbf::MakeMember(std::move(name), BinaryType::Primitive, type);
 }
 
 MemberInfo SystemClassMember(std::string name, std::string className) {
-  MemberInfo member;
-  member.name = std::move(name);
-  member.type = BinaryType::SystemClass;
-  member.className = std::move(className);
-  return member;
+  return nrbf::MakeMember(std::move(name), BinaryType::SystemClass, PrimitiveType::Int32, std::move(className));
 }
 
-MemberInfo StringMember(std::string name) {
-  MemberInfo member;
-  member.name = std::move(name);
-  member.type = BinaryType::String;
-  return member;
-}
+MemberInfo StringMember(std::string name) { return nrbf::MakeMember(std::move(name), BinaryType::String); }
 
 // How each dictionary's value type appears in the file.
 template <class V>
