@@ -249,14 +249,11 @@ class Parser {
     if (code != static_cast<std::uint8_t>(RecordType::SerializedStreamHeader)) {
       return Fail(0, "this is not a save file: it does not begin with a serialisation header");
     }
+    // The header id and the version (always 1.0) are not checked: the platform's own reader
+    // ignores them, and damage there should not cost a player the whole store.
     std::int32_t headerId, major, minor;
-    if (!ReadInt32(doc_.rootId, "the header") || !ReadInt32(headerId, "the header")) return false;
-    const std::size_t versionAt = pos_;
-    if (!ReadInt32(major, "the header") || !ReadInt32(minor, "the header")) return false;
-    if (major != 1 || minor != 0) {
-      return Fail(versionAt, "unsupported format version " + std::to_string(major) + "." + std::to_string(minor));
-    }
-    return true;
+    return ReadInt32(doc_.rootId, "the header") && ReadInt32(headerId, "the header") &&
+           ReadInt32(major, "the header") && ReadInt32(minor, "the header");
   }
 
   bool ReadLibrary() {

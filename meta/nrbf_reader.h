@@ -54,11 +54,11 @@ struct Object {
 /// Every object of one serialised graph.
 class NrbfDocument {
  public:
-  std::int32_t rootId = 0;      ///< The id the header names as the graph's root.
-  std::size_t endOffset = 0;    ///< Offset just past the end record.
-  std::vector<ClassMetadata> classes;
-  std::unordered_map<std::int32_t, std::string> libraries;
-  std::vector<Object> objects;
+  std::int32_t rootId = 0;                                   ///< The id the header names as the root.
+  std::size_t endOffset = 0;                                 ///< Offset just past the end record.
+  std::vector<ClassMetadata> classes;                        ///< Every class record's metadata.
+  std::unordered_map<std::int32_t, std::string> libraries;   ///< Library names by library id.
+  std::vector<Object> objects;                               ///< Every object, in completion order.
 
   /// The object with this id, or nullptr.
   const Object* Find(std::int32_t id) const;

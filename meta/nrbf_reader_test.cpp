@@ -96,6 +96,13 @@ TEST(NrbfReader, ReadsPrimitiveArraysAndUntypedClasses) {
   EXPECT_EQ(numbers->values[1].bits, 0xFFFFu);
 }
 
+TEST(NrbfReader, HeaderVersionIsNotChecked) {
+  // As on the platform: a damaged version number alone does not make a file unreadable.
+  const auto doc = ReadNrbf(Builder().Byte(0).Int(1).Int(-1).Int(0x7F000001).Int(-9).String(1, "x").End().Take());
+  ASSERT_TRUE(doc.ok()) << doc.error().Describe();
+  EXPECT_EQ(doc.value().rootId, 1);
+}
+
 TEST(NrbfReader, BytesAfterTheEndRecordAreIgnored) {
   Builder b;
   b.Header(1).String(1, "x").End().Byte(0xAB).Byte(0xCD);
@@ -125,7 +132,6 @@ std::vector<HostileCase> HostileCases() {
   };
   add("empty", Builder(), 0, "empty");
   add("no header", Builder().Byte(0x0C).Int(1), 0, "not a save file");
-  add("other version", Builder().Byte(0).Int(1).Int(-1).Int(2).Int(0), 9, "unsupported format version 2.0");
   add("no end record", Builder().Header(), 17, "end record is missing");
   add("string longer than the data", Builder().Header().Byte(6).Int(1).Byte(0xFF).Byte(0xFF).Byte(0xFF).Byte(0xFF).Byte(0x07), 22,
       "runs past the end");

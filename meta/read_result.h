@@ -33,6 +33,7 @@ class ReadResult {
 
   /// True when reading succeeded.
   bool ok() const { return std::holds_alternative<T>(state_); }
+  /// Same as ok().
   explicit operator bool() const { return ok(); }
 
   /// The value; only valid when ok().
@@ -40,6 +41,7 @@ class ReadResult {
     assert(ok());
     return std::get<T>(state_);
   }
+  /// The value; only valid when ok().
   const T& value() const {
     assert(ok());
     return std::get<T>(state_);

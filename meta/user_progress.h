@@ -21,9 +21,9 @@ class UserProgress {
   static UserProgress& Instance();
 
   /// Points the store at the player's data folder; the save file is "<folder>/game.gd".
-  /// Called at start-up before the first Instance(); a store already loaded is dropped, so
-  /// the next Instance() loads afresh (tests use this to simulate a restart). With no folder
-  /// set the store lives in memory only.
+  /// Called at start-up before the first Instance(); a store already loaded is dropped (and
+  /// references to it with it), so the next Instance() loads afresh: tests use this to
+  /// simulate a restart. With no folder set the store lives in memory only.
   static void SetDataFolder(std::filesystem::path folder);
   /// The save file's path (empty when no data folder is set).
   static std::filesystem::path SaveFilePath();
