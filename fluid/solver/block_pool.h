@@ -17,6 +17,7 @@ class BlockPool {
   BlockPool(size_t firstBlock, size_t growth) : growth_(growth) {
     assert(firstBlock > 0 && growth > 0);
     AddBlock(firstBlock);
+    firstBlockSize_ = firstBlock;
   }
 
   /// Stores a copy of value and returns its permanent address.
@@ -26,6 +27,14 @@ class BlockPool {
     *record = value;
     ++size_;
     return record;
+  }
+
+  /// Record i, in the order of addition.
+  const T& At(size_t i) const {
+    assert(i < size_);
+    if (i < firstBlockSize_) return blocks_.front()[i];
+    i -= firstBlockSize_;
+    return blocks_[1 + i / growth_][i % growth_];
   }
 
   /// Number of records stored.
@@ -40,6 +49,7 @@ class BlockPool {
 
   std::vector<std::unique_ptr<T[]>> blocks_;
   size_t growth_;
+  size_t firstBlockSize_ = 0;
   size_t blockSize_ = 0;
   size_t usedInBlock_ = 0;
   size_t size_ = 0;

@@ -76,6 +76,8 @@ class CellGrid {
   void Stamp(float x, float y, const GroundSegment* segment);
   /// Number of segments stored.
   size_t SegmentCount() const { return segments_.Size(); }
+  /// Segment i, in the order of creation.
+  const GroundSegment& Segment(size_t i) const { return segments_.At(i); }
 
  private:
   size_t Index(int32_t x, int32_t y) const {

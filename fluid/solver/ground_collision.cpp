@@ -101,46 +101,48 @@ void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) const {
 
 void GroundField::CollideSegment(FluidParticle& particle, const GroundSegment& segment,
                                  float r) const {
-  // The wall in world space, shifted against its normal by r: centres keep 2r from that line.
-  const FluidVector2 n = ToWorldDirection(segment.normal);
-  const FluidVector2 aw = ToWorld(segment.a);
-  const FluidVector2 bw = ToWorld(segment.b);
-  const FluidVector2 a{aw.x - n.x * r, aw.y - n.y * r};
-  const FluidVector2 b{bw.x - n.x * r, bw.y - n.y * r};
-  const FluidVector2 c = particle.pos;
+  particle.pos = CollideWithWall(particle.pos, particle.prevPos, ToWorld(segment.a),
+                                 ToWorld(segment.b), ToWorldDirection(segment.normal), r);
+}
+
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
+                             FluidVector2 wallB, FluidVector2 n, float r) {
+  // The wall shifted against its normal by r: centres keep 2r from that line.
+  const FluidVector2 a{wallA.x - n.x * r, wallA.y - n.y * r};
+  const FluidVector2 b{wallB.x - n.x * r, wallB.y - n.y * r};
   const float contact = 2.0f * r;
 
-  const float s = n.x * (c.x - a.x) + n.y * (c.y - a.y);
+  const float s = n.x * (pos.x - a.x) + n.y * (pos.y - a.y);
   const float tangentA = Cross(n.x, n.y, a.x, a.y);
   const float tangentB = Cross(n.x, n.y, b.x, b.y);
-  const float tangentC = Cross(n.x, n.y, c.x, c.y);
+  const float tangentC = Cross(n.x, n.y, pos.x, pos.y);
   const float low = std::fmin(tangentA, tangentB);
   const float high = std::fmax(tangentA, tangentB);
 
   FluidVector2 push{0.0f, 0.0f};
   float separation = 0.0f;
   if (tangentC >= low && tangentC <= high) {
-    if (std::fabs(s) - contact > 0.0f) return;
-    // Always out to the open side; a centre behind the shifted line is pushed out as well.
-    push = FluidVector2{-n.x, -n.y};
-    separation = s - contact;
+    if (std::fabs(s) - contact > 0.0f) return pos;
+    // The shifted line repels from both sides: a centre behind it is pushed further in, where
+    // the recovery from inside the ground takes over (pushing it out instead would be undone by
+    // the tunnelling guard and pin it in place).
+    push = s > 0.0f ? FluidVector2{-n.x, -n.y} : n;
+    separation = std::fabs(s) - contact;
   } else {
     const bool beforeLow = tangentC < low;
-    if ((beforeLow ? low - tangentC : tangentC - high) > contact) return;
+    if ((beforeLow ? low - tangentC : tangentC - high) > contact) return pos;
     const FluidVector2 end = (beforeLow == (tangentA <= tangentB)) ? a : b;
-    const float ex = end.x - c.x;
-    const float ey = end.y - c.y;
+    const float ex = end.x - pos.x;
+    const float ey = end.y - pos.y;
     const float d2 = ex * ex + ey * ey;
-    if (d2 >= contact * contact) return;
+    if (d2 >= contact * contact) return pos;
     const float d = std::sqrt(d2);
     if (d > 0.0f) push = FluidVector2{ex / d, ey / d};
     separation = d - contact;
   }
-  particle.pos.x += push.x * separation;
-  particle.pos.y += push.y * separation;
-
+  const FluidVector2 moved{pos.x + push.x * separation, pos.y + push.y * separation};
   // A move that came through the wall from behind is undone.
-  if (PathCrosses(particle.prevPos, particle.pos, a, b)) particle.pos = particle.prevPos;
+  return PathCrosses(prevPos, moved, a, b) ? prevPos : moved;
 }
 
 }  // namespace fluid_solver

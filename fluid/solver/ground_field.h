@@ -65,4 +65,10 @@ class GroundField {
   float sin_ = 0.0f;
 };
 
+/// Resolves a particle centre at pos (previously at prevPos) of radius r against the wall from
+/// wallA to wallB with unit normal n (world space) and returns its new position: pushed out to 2r
+/// from the wall shifted by r against n, or back to prevPos if that push came through the wall.
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
+                             FluidVector2 wallB, FluidVector2 n, float r);
+
 }  // namespace fluid_solver
