@@ -5,6 +5,10 @@
 #include <cassert>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace fluid_solver {
 namespace {
 
@@ -43,6 +47,37 @@ void SortNearlySorted(uint64_t* entries, int32_t count) {
       return;
     }
   }
+}
+
+// Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
+// in order, and returns how many there are. Four candidates at a time where the processor allows;
+// the distances are the same IEEE operations either way.
+int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
+                      float ya, float h2, int32_t* hits) {
+  int32_t hitCount = 0;
+  int32_t b = begin;
+#if defined(__SSE2__)
+  const __m128 vxa = _mm_set1_ps(xa);
+  const __m128 vya = _mm_set1_ps(ya);
+  const __m128 vh2 = _mm_set1_ps(h2);
+  for (; b + 4 <= end; b += 4) {
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + b), vxa);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + b), vya);
+    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    auto mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, vh2)));
+    while (mask != 0) {
+      hits[hitCount++] = b + std::countr_zero(mask);
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; b < end; ++b) {
+    const float dx = xs[b] - xa;
+    const float dy = ys[b] - ya;
+    hits[hitCount] = b;
+    hitCount += (dx * dx + dy * dy < h2) ? 1 : 0;
+  }
+  return hitCount;
 }
 
 }  // namespace
@@ -111,11 +146,18 @@ void NeighbourState::SortByKey(const FluidParticle* particles, int32_t count) {
 void NeighbourState::Sweep(int32_t count) {
   const float h = h_;
   const float h2 = h * h;
+  const float inverseH = inverseH_;
   const float* key = sortedKey_.data();
   const float* xs = sortedX_.data();
   const float* ys = sortedY_.data();
+  const uint16_t* positions = sortedPosition_.data();
   int32_t* hits = hits_.data();
   uint16_t* counts = listCounts_.data();
+  uint16_t* lists = lists_.data();
+  const auto stride = static_cast<size_t>(listStride_);
+  FluidPair* pairs = pairs_;
+  const int32_t maxPairs = maxPairs_;
+  int32_t pairCount = 0;
 
   int32_t windowEnd = 1;
   for (int32_t a = 0; a + 1 < count; ++a) {
@@ -124,41 +166,40 @@ void NeighbourState::Sweep(int32_t count) {
     windowEnd = std::max(windowEnd, a + 1);
     while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
 
-    // Collect the candidates closer than h without branching on each one.
     const float xa = xs[a];
     const float ya = ys[a];
-    int32_t hitCount = 0;
-    for (int32_t b = a + 1; b < windowEnd; ++b) {
-      const float dx = xs[b] - xa;
-      const float dy = ys[b] - ya;
-      hits[hitCount] = b;
-      hitCount += (dx * dx + dy * dy < h2) ? 1 : 0;
-    }
+    const int32_t hitCount = CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, hits);
 
-    const uint16_t positionA = sortedPosition_[a];
-    uint16_t* listA = List(positionA);
+    const uint16_t positionA = positions[a];
+    uint16_t* listA = lists + positionA * stride;
     for (int32_t t = 0; t < hitCount; ++t) {
       const int32_t b = hits[t];
-      const uint16_t positionB = sortedPosition_[b];
-      if (counts[positionA] > kNeighbourListLimit || counts[positionB] > kNeighbourListLimit) {
-        continue;
+      const uint16_t positionB = positions[b];
+      const uint16_t countA = counts[positionA];
+      const uint16_t countB = counts[positionB];
+      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+      if (pairCount >= maxPairs) {  // nothing further can be recorded
+        pairCount_ = pairCount;
+        return;
       }
-      if (pairCount_ >= maxPairs_) return;  // nothing further can be recorded
 
       const float dx = xs[b] - xa;
       const float dy = ys[b] - ya;
       const float s = FastDistance(dx * dx + dy * dy) + kTinyDistance;
-      FluidPair& pair = pairs_[pairCount_++];
+      FluidPair& pair = pairs[pairCount++];
       pair.i1 = positionA;
       pair.i2 = positionB;
       pair.cachedValues.rNx = dx / s;
       pair.cachedValues.rNy = dy / s;
-      pair.cachedValues.q = s * inverseH_;
+      pair.cachedValues.q = s * inverseH;
 
-      listA[counts[positionA]++] = positionB;
-      List(positionB)[counts[positionB]++] = positionA;
+      listA[countA] = positionB;
+      lists[positionB * stride + countB] = positionA;
+      counts[positionA] = static_cast<uint16_t>(countA + 1);
+      counts[positionB] = static_cast<uint16_t>(countB + 1);
     }
   }
+  pairCount_ = pairCount;
 }
 
 }  // namespace fluid_solver

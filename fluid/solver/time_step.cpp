@@ -99,14 +99,15 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
            const FluidSimulationPars& pars, float dt) {
   const float c = 0.5f * (dt * dt);
   const float g = 1.0f / pars.h;
-  // Per-list scratch, in list order: offsets, then q, 1 - q and the unit direction, then the
-  // pressure displacement. The element-wise loops below have no dependencies between entries, so
-  // the compiler runs their square roots and divisions several at a time; results are the same
-  // IEEE operations as one at a time.
+  // Per-list scratch in list order. The element-wise loops have no dependencies between entries,
+  // so the compiler runs their square roots and divisions several at a time; they are the same
+  // IEEE operations as one at a time, and the sums keep list order.
   float dxs[kMaxNeighbours];
   float dys[kMaxNeighbours];
   float qs[kMaxNeighbours];
   float bigQs[kMaxNeighbours];
+  float bigQ2s[kMaxNeighbours];
+  float bigQ3s[kMaxNeighbours];
   float nxs[kMaxNeighbours];
   float nys[kMaxNeighbours];
 
@@ -129,8 +130,11 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
     for (int32_t k = 0; k < n; ++k) {
       const float r = std::sqrt(dxs[k] * dxs[k] + dys[k] * dys[k]);
       const float q = r * g;
+      const float bigQ = 1.0f - q;
       qs[k] = q;
-      bigQs[k] = 1.0f - q;
+      bigQs[k] = bigQ;
+      bigQ2s[k] = bigQ * bigQ;
+      bigQ3s[k] = bigQ * bigQ * bigQ;
       nxs[k] = dxs[k] / r;
       nys[k] = dys[k] / r;
       outOfRange |= (q <= 0.0f) | (q >= 1.0f);
@@ -150,6 +154,8 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
         list[k] = list[n];
         qs[k] = qs[n];
         bigQs[k] = bigQs[n];
+        bigQ2s[k] = bigQ2s[n];
+        bigQ3s[k] = bigQ3s[n];
         nxs[k] = nxs[n];
         nys[k] = nys[n];
       }
@@ -159,38 +165,32 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
     float rho = 0.0f;
     float rhoNear = 0.0f;
     for (int32_t k = 0; k < n; ++k) {
-      fgCachedValues& cached = particles[list[k]].cachedValues;
-      cached.rNx = nxs[k];
-      cached.rNy = nys[k];
-      cached.q = qs[k];
-      cached.Q = bigQs[k];
-      const float bigQ = bigQs[k];
-      rho += bigQ * bigQ;
-      rhoNear += bigQ * bigQ * bigQ;
+      rho += bigQ2s[k];
+      rhoNear += bigQ3s[k];
     }
     pi.density = rho;
-    if (n == 0) continue;
 
     const float pressure = pars.k * (rho - pars.restDensity);
     const float pressureNear = pars.knear * rhoNear;
     for (int32_t k = 0; k < n; ++k) {
-      const float bigQ = bigQs[k];
-      const float t = c * (pressure * bigQ + pressureNear * (bigQ * bigQ));
-      nxs[k] = t * nxs[k];
-      nys[k] = t * nys[k];
+      const float t = c * (pressure * bigQs[k] + pressureNear * bigQ2s[k]);
+      dxs[k] = t * nxs[k];
+      dys[k] = t * nys[k];
     }
-    // Only a neighbour whose q is strictly between 0 and 1 is pushed; every kept one is, unless a
-    // q is not a number, which also makes the density not a number.
+    // Each neighbour remembers what this relaxation found for it, then takes its push. Only a
+    // neighbour whose q is strictly between 0 and 1 is pushed: every kept one, unless a q is not
+    // a number, which also makes the density not a number.
     const bool checkRange = std::isnan(rho);
     float deltaX = 0.0f;
     float deltaY = 0.0f;
     for (int32_t k = 0; k < n; ++k) {
+      FluidParticle& pj = particles[list[k]];
+      pj.cachedValues = fgCachedValues{nxs[k], nys[k], qs[k], bigQs[k]};
       if (checkRange && !(qs[k] > 0.0f && qs[k] < 1.0f)) continue;
-      FluidVector2& pj = particles[list[k]].pos;
-      pj.x += nxs[k];
-      pj.y += nys[k];
-      deltaX -= nxs[k];
-      deltaY -= nys[k];
+      pj.pos.x += dxs[k];
+      pj.pos.y += dys[k];
+      deltaX -= dxs[k];
+      deltaY -= dys[k];
     }
     pi.pos.x += deltaX;
     pi.pos.y += deltaY;
