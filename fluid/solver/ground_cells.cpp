@@ -41,11 +41,8 @@ GroundCell& CellGrid::Own(int32_t x, int32_t y) {
   return *ref;
 }
 
-void CellGrid::Stamp(float x, float y, const GroundSegment* segment) {
-  int32_t cx = 0;
-  int32_t cy = 0;
-  if (!CellIndex(x, width_, &cx) || !CellIndex(y, height_, &cy)) return;
-  GroundCell& cell = Own(cx, cy);
+void CellGrid::StampCell(int32_t x, int32_t y, const GroundSegment* segment) {
+  GroundCell& cell = Own(x, y);
   // Every stamped cell becomes a wall cell, including those an outline walk already owns;
   // otherwise the band along each outline would have a hole where the walk passed.
   cell.kind = CellKind::kWall;

@@ -59,6 +59,8 @@ class CellGrid {
   bool Solid(int32_t x, int32_t y) const {
     return x >= 0 && y >= 0 && x < width_ && y < height_ && solid_[Index(x, y)] != 0;
   }
+  /// Row y of the solid map (one byte per pixel, 1 = solid).
+  const uint8_t* SolidRow(int32_t y) const { return solid_.data() + Index(0, y); }
   /// The record of cell (x, y), which must lie in the texture.
   const GroundCell& At(int32_t x, int32_t y) const { return *grid_[Index(x, y)]; }
   /// The record of the cell containing texture point (x, y), or null outside the texture.
@@ -72,8 +74,8 @@ class CellGrid {
   GroundCell& Own(int32_t x, int32_t y);
   /// Stores a segment in the segment store and returns its permanent address.
   const GroundSegment* AddSegment(const GroundSegment& segment) { return segments_.Add(segment); }
-  /// Attaches a wall to the cell containing texture point (x, y), if it lies in the texture.
-  void Stamp(float x, float y, const GroundSegment* segment);
+  /// Attaches a wall to cell (x, y), which must lie in the texture; the cell becomes a wall cell.
+  void StampCell(int32_t x, int32_t y, const GroundSegment* segment);
   /// Number of segments stored.
   size_t SegmentCount() const { return segments_.Size(); }
   /// Segment i, in the order of creation.

@@ -49,9 +49,21 @@ void GroundField::StampSegment(const GroundSegment* segment, float depth) {
   const FluidVector2 n = segment->normal;
   const FluidVector2 m1{n.x * kCos30 - n.y * kSin30, n.x * kSin30 + n.y * kCos30};
   const FluidVector2 m2{n.x * kCos30 + n.y * kSin30, -n.x * kSin30 + n.y * kCos30};
+  // Consecutive samples of a ladder mostly fall into the same cell; attaching again would change
+  // nothing, so only a change of cell is stamped.
   CellGrid& grid = grid_;
-  auto stamp = [&grid, segment](FluidVector2 p, FluidVector2 direction, float t) {
-    grid.Stamp(p.x + direction.x * t, p.y + direction.y * t, segment);
+  int64_t lastCell = -1;
+  auto stamp = [&grid, &lastCell, segment](FluidVector2 p, FluidVector2 direction, float t) {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    if (!CellIndex(p.x + direction.x * t, grid.Width(), &cx) ||
+        !CellIndex(p.y + direction.y * t, grid.Height(), &cy)) {
+      return;
+    }
+    const int64_t cell = static_cast<int64_t>(cy) * grid.Width() + cx;
+    if (cell == lastCell) return;
+    lastCell = cell;
+    grid.StampCell(cx, cy, segment);
   };
 
   // Straight out from both ends, and fanned 30 degrees either side of the normal.

@@ -52,8 +52,15 @@ class Tracer {
   }
 
   std::vector<Outline> Run() {
+    const int32_t width = grid_.Width();
     for (int32_t y = grid_.Height() - 1; y >= 0; --y) {
-      for (int32_t x = grid_.Width() - 1; x >= 1; --x) {
+      // Inside a run of equal pixels in both rows there is no outline: skip it quickly.
+      const uint8_t* row = grid_.SolidRow(y);
+      const uint8_t* above = y + 1 < grid_.Height() ? grid_.SolidRow(y + 1) : nullptr;
+      for (int32_t x = width - 1; x >= 1; --x) {
+        const uint8_t up = above != nullptr ? above[x] : 0;
+        const uint8_t upLeft = above != nullptr ? above[x - 1] : 0;
+        if (row[x] == row[x - 1] && up == upLeft && up == row[x]) continue;
         if (IsWalkStart(CellCase(grid_, x, y)) && grid_.At(x, y).visited == 0) {
           Walk(x, y);
           --x;  // the cell left of a walk's start is never a start of its own
