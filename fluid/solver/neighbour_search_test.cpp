@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <numeric>
 #include <utility>
 #include <vector>
@@ -238,7 +239,11 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(CloudCase{300, 200.0f, 10.0f, -1, 1}, CloudCase{1000, 300.0f, 10.0f, -1, 2},
                       CloudCase{400, 20.0f, 10.0f, -1, 3, true},  // crowded: lists fill up
                       CloudCase{300, 100.0f, 10.0f, 500, 4},  // the pair array fills up
-                      CloudCase{64, 1000.0f, 3.0f, -1, 5}));
+                      CloudCase{64, 1000.0f, 3.0f, -1, 5}),
+    [](const ::testing::TestParamInfo<CloudCase>& info) {
+      return std::to_string(info.param.count) + "_particles_seed_" +
+             std::to_string(info.param.seed);
+    });
 
 TEST(NeighbourSearch, ResultDoesNotDependOnThePreviousFrame) {
   // The search keeps the previous order to sort faster; equal inputs must give equal pairs
