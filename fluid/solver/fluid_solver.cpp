@@ -1,0 +1,109 @@
+// The solver's entry points and its module-level state: one neighbour state, one optional ground
+// field and the step counter. All calls come from the driver's thread, one at a time.
+#include "fluid/solver/fluid_solver.h"
+
+#include <cassert>
+#include <memory>
+
+#include "fluid/solver/ground_field.h"
+#include "fluid/solver/neighbour_search.h"
+#include "fluid/solver/time_step.h"
+
+namespace {
+
+using fluid_solver::GroundField;
+using fluid_solver::NeighbourState;
+
+std::unique_ptr<NeighbourState> gNeighbours;
+std::unique_ptr<GroundField> gGround;
+// Advanced by every step; kept for parity with the driver's bookkeeping, read by nothing.
+int64_t gStepCounter = 0;
+
+NeighbourState& Neighbours() {
+  assert(gNeighbours != nullptr && "FluidInit must come first");
+  return *gNeighbours;
+}
+
+void CollideWithGround(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars,
+                       float rotation) {
+  if (gGround != nullptr) gGround->Collide(particles, count, pars.r, rotation);
+}
+
+}  // namespace
+
+extern "C" {
+
+void FluidInit(int32_t maxParticlesCount, const FluidSimulationPars* pars) {
+  assert(pars != nullptr);
+  gNeighbours.reset();
+  gNeighbours = std::make_unique<NeighbourState>(maxParticlesCount, pars->h);
+}
+
+int32_t FluidUpdateNeighbours(FluidParticle* particles, int32_t particlesCount, FluidPair* allPairs,
+                              int32_t maxPairs, const FluidSimulationPars* pars) {
+  assert(pars != nullptr);
+  return Neighbours().Search(particles, particlesCount, allPairs, maxPairs, pars->h);
+}
+
+void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount,
+                               const FluidSimulationPars* pars, const FluidSpring* springs,
+                               int32_t springsCount, float dt) {
+  assert(pars != nullptr && dt > 0.0f);
+  NeighbourState& neighbours = Neighbours();
+  ++gStepCounter;
+  fluid_solver::ParkFrozenParticles(particles, particlesCount);
+  fluid_solver::ApplyViscosity(particles, neighbours.Pairs(), neighbours.PairCount(), *pars, dt);
+  fluid_solver::ApplyForces(particles, particlesCount, *pars, dt);
+  fluid_solver::Advance(particles, particlesCount, dt);
+  if (springsCount >= 1) fluid_solver::ApplySprings(particles, springs, springsCount, *pars, dt);
+  fluid_solver::Relax(particles, particlesCount, neighbours, *pars, dt);
+}
+
+void FluidStepAfterCollisions(FluidParticle* particles, int32_t particlesCount,
+                              const FluidSimulationPars* pars, float dt,
+                              float groundCollisionsRotation) {
+  assert(pars != nullptr && dt > 0.0f);
+  CollideWithGround(particles, particlesCount, *pars, groundCollisionsRotation);
+  fluid_solver::UpdateVelocities(particles, particlesCount, dt);
+}
+
+int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCount,
+                                 FluidPair* allPairs, int32_t maxPairs,
+                                 const FluidSimulationPars* pars, float dt,
+                                 float groundCollisionsRotation) {
+  assert(pars != nullptr && dt > 0.0f);
+  NeighbourState& neighbours = Neighbours();
+  ++gStepCounter;
+  fluid_solver::ParkFrozenParticles(particles, particlesCount);
+  neighbours.Search(particles, particlesCount, allPairs, maxPairs, pars->h);
+  const float half = dt * 0.5f;
+  for (int iteration = 0; iteration < 2; ++iteration) {
+    fluid_solver::ApplyViscosity(particles, neighbours.Pairs(), neighbours.PairCount(), *pars, half);
+    fluid_solver::ApplyForces(particles, particlesCount, *pars, half);
+    fluid_solver::Advance(particles, particlesCount, half);
+    fluid_solver::Relax(particles, particlesCount, neighbours, *pars, half);
+    CollideWithGround(particles, particlesCount, *pars, groundCollisionsRotation);
+    fluid_solver::UpdateVelocities(particles, particlesCount, half);
+  }
+  return neighbours.PairCount();
+}
+
+void FluidInitGround(int32_t w, int32_t h, const FluidColor* pixels, float fluidR,
+                     FluidVector2 worldCollisionOffset, FluidVector2 textureOffset,
+                     float world2collisionScale, float padding, float threshold) {
+  fluid_solver::GroundSettings settings;
+  settings.fluidR = fluidR;
+  settings.worldCollisionOffset = worldCollisionOffset;
+  settings.textureOffset = textureOffset;
+  settings.world2collisionScale = world2collisionScale;
+  settings.padding.fill(padding);
+  settings.threshold = threshold;
+  gGround.reset();
+  // A texture without pixels has no ground.
+  if (w <= 0 || h <= 0 || pixels == nullptr) return;
+  gGround = std::make_unique<GroundField>(w, h, pixels, settings);
+}
+
+void FluidResetGround(void) { gGround.reset(); }
+
+}  // extern "C"

@@ -1,0 +1,74 @@
+// The ground field: a level's ground texture turned into wall segments that keep particles out of
+// solid ground.
+//
+// Building traces the outlines of the solid areas, smooths them, pads them back into the solid
+// and stamps each wall segment into the cells on its open side. Each step then maps every particle
+// into texture space, taking the level's rotation into account, and resolves contact with the
+// walls of its cell; a particle found inside solid ground is brought back to the wall it crossed.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+#include "fluid/solver/fluid_records.h"
+#include "fluid/solver/ground_cells.h"
+
+namespace fluid_solver {
+
+/// How a ground texture maps to the world, and how its walls are made.
+struct GroundSettings {
+  float fluidR = 0.0f;                       ///< particle radius; sets the stamping depth
+  FluidVector2 worldCollisionOffset{};       ///< added to a world point before scaling
+  FluidVector2 textureOffset{};              ///< texture point about which the level turns
+  float world2collisionScale = 1.0f;         ///< texture cells per world unit
+  std::array<float, 8> padding{};            ///< wall padding per octant of the wall normal
+  float threshold = 0.0f;                    ///< pixels with red below threshold / 255 are solid
+};
+
+/// The ground field of one level texture.
+class GroundField {
+ public:
+  /// Builds the field from w x h pixels (row y starts at y * w).
+  GroundField(int32_t width, int32_t height, const FluidColor* pixels,
+              const GroundSettings& settings);
+
+  /// Resolves contact of particles 0 ... count - 1 with the ground, for radius r and the level
+  /// rotation in radians; only pos changes.
+  void Collide(FluidParticle* particles, int32_t count, float r, float rotation);
+
+  /// The cells and walls, for inspection.
+  const CellGrid& Cells() const { return grid_; }
+  /// Number of outlines that produced walls.
+  size_t OutlineCount() const { return outlineCount_; }
+
+  /// Texture point of a world point under the current rotation.
+  FluidVector2 ToTexture(FluidVector2 p) const;
+  /// World point of a texture point under the current rotation.
+  FluidVector2 ToWorld(FluidVector2 t) const;
+  /// Sets the rotation used by the mappings (radians).
+  void SetRotation(float rotation);
+
+ private:
+  void BuildWalls(const std::vector<FluidVector2>& vertices, float depth);
+  void StampSegment(const GroundSegment* segment, float depth);
+  void ResolveParticle(FluidParticle& particle, float r) const;
+  void ResolveInsideSolid(FluidParticle& particle, float r) const;
+  void CollideSegment(FluidParticle& particle, const GroundSegment& segment, float r) const;
+  FluidVector2 ToWorldDirection(FluidVector2 n) const;
+
+  GroundSettings settings_;
+  CellGrid grid_;
+  size_t outlineCount_ = 0;
+  float rotation_ = 0.0f;
+  float cos_ = 1.0f;
+  float sin_ = 0.0f;
+};
+
+/// Resolves a particle centre at pos (previously at prevPos) of radius r against the wall from
+/// wallA to wallB with unit normal n (world space) and returns its new position: pushed out to 2r
+/// from the wall shifted by r against n, or back to prevPos if that push came through the wall.
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
+                             FluidVector2 wallB, FluidVector2 n, float r);
+
+}  // namespace fluid_solver

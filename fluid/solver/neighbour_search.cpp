@@ -1,0 +1,205 @@
+#include "fluid/solver/neighbour_search.h"
+
+#include <algorithm>
+#include <bit>
+#include <cassert>
+#include <cmath>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace fluid_solver {
+namespace {
+
+// The fixed point the sort keys are measured from.
+constexpr float kKeyOrigin = -50000.0f;
+
+// Distance from the key origin, in f32 throughout.
+float SortKey(FluidVector2 p) {
+  const float ex = kKeyOrigin - p.x;
+  const float ey = kKeyOrigin - p.y;
+  return std::sqrt(ex * ex + ey * ey);
+}
+
+// Keys are never negative, so their bit patterns order like the values; the low bits break ties
+// by array position.
+uint64_t OrderEntry(float key, uint32_t position) {
+  return (static_cast<uint64_t>(std::bit_cast<uint32_t>(key)) << 32) | position;
+}
+
+// Insertion sort, which is linear on the nearly sorted order of the previous frame; a large
+// upheaval (a teleport, a turned level) falls back to the general sort.
+void SortNearlySorted(uint64_t* entries, int32_t count) {
+  const int64_t moveBudget = 8 * static_cast<int64_t>(count) + 64;
+  int64_t moves = 0;
+  for (int32_t i = 1; i < count; ++i) {
+    const uint64_t value = entries[i];
+    int32_t j = i;
+    while (j > 0 && entries[j - 1] > value) {
+      entries[j] = entries[j - 1];
+      --j;
+    }
+    entries[j] = value;
+    moves += i - j;
+    if (moves > moveBudget) {
+      std::sort(entries, entries + count);
+      return;
+    }
+  }
+}
+
+// Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
+// in order, and returns how many there are. Four candidates at a time where the processor allows;
+// the distances are the same IEEE operations either way.
+int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
+                      float ya, float h2, int32_t* hits) {
+  int32_t hitCount = 0;
+  int32_t b = begin;
+#if defined(__SSE2__)
+  const __m128 vxa = _mm_set1_ps(xa);
+  const __m128 vya = _mm_set1_ps(ya);
+  const __m128 vh2 = _mm_set1_ps(h2);
+  for (; b + 4 <= end; b += 4) {
+    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + b), vxa);
+    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + b), vya);
+    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
+    auto mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, vh2)));
+    while (mask != 0) {
+      hits[hitCount++] = b + std::countr_zero(mask);
+      mask &= mask - 1;
+    }
+  }
+#endif
+  for (; b < end; ++b) {
+    const float dx = xs[b] - xa;
+    const float dy = ys[b] - ya;
+    hits[hitCount] = b;
+    hitCount += (dx * dx + dy * dy < h2) ? 1 : 0;
+  }
+  return hitCount;
+}
+
+}  // namespace
+
+NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
+    : h_(h),
+      inverseH_(1.0f / h),
+      capacity_(std::max(maxParticlesCount, 1)),
+      order_(static_cast<size_t>(capacity_)),
+      sortedKey_(static_cast<size_t>(capacity_)),
+      sortedX_(static_cast<size_t>(capacity_)),
+      sortedY_(static_cast<size_t>(capacity_)),
+      sortedPosition_(static_cast<size_t>(capacity_)),
+      hits_(static_cast<size_t>(capacity_)),
+      listStride_(std::min(capacity_ - 1, kMaxNeighbours)),
+      lists_(static_cast<size_t>(capacity_) * static_cast<size_t>(listStride_)),
+      listCounts_(static_cast<size_t>(capacity_)) {
+  assert(capacity_ < kCapacityLimit);
+}
+
+int32_t NeighbourState::Search(FluidParticle* particles, int32_t count, FluidPair* pairs,
+                               int32_t maxPairs, float h) {
+  assert(count >= 0 && count <= capacity_);
+  assert(h > 0.0f);
+  assert(count == 0 || particles != nullptr);
+  h_ = h;
+  inverseH_ = 1.0f / h;
+  // Lists past the new count would otherwise keep entries of an earlier, larger search.
+  std::fill(listCounts_.begin(), listCounts_.begin() + std::max(count, particleCount_), 0);
+  particles_ = particles;
+  particleCount_ = count;
+  pairs_ = pairs;
+  pairCount_ = 0;
+  maxPairs_ = std::max(maxPairs, 0);
+
+  SortByKey(particles, count);
+  Sweep(count);
+  for (int32_t i = 0; i < count; ++i) particles[i].neighboursCount = listCounts_[i];
+  return pairCount_;
+}
+
+void NeighbourState::SortByKey(const FluidParticle* particles, int32_t count) {
+  uint64_t* order = order_.data();
+  if (count == orderedCount_) {
+    for (int32_t k = 0; k < count; ++k) {
+      const auto position = static_cast<uint32_t>(order[k] & 0xffffu);
+      order[k] = OrderEntry(SortKey(particles[position].pos), position);
+    }
+    SortNearlySorted(order, count);
+  } else {
+    for (int32_t i = 0; i < count; ++i) {
+      order[i] = OrderEntry(SortKey(particles[i].pos), static_cast<uint32_t>(i));
+    }
+    std::sort(order, order + count);
+    orderedCount_ = count;
+  }
+  for (int32_t k = 0; k < count; ++k) {
+    const auto position = static_cast<uint16_t>(order[k] & 0xffffu);
+    sortedKey_[k] = std::bit_cast<float>(static_cast<uint32_t>(order[k] >> 32));
+    sortedX_[k] = particles[position].pos.x;
+    sortedY_[k] = particles[position].pos.y;
+    sortedPosition_[k] = position;
+  }
+}
+
+void NeighbourState::Sweep(int32_t count) {
+  const float h = h_;
+  const float h2 = h * h;
+  const float inverseH = inverseH_;
+  const float* key = sortedKey_.data();
+  const float* xs = sortedX_.data();
+  const float* ys = sortedY_.data();
+  const uint16_t* positions = sortedPosition_.data();
+  int32_t* hits = hits_.data();
+  uint16_t* counts = listCounts_.data();
+  uint16_t* lists = lists_.data();
+  const auto stride = static_cast<size_t>(listStride_);
+  FluidPair* pairs = pairs_;
+  const int32_t maxPairs = maxPairs_;
+  int32_t pairCount = 0;
+
+  int32_t windowEnd = 1;
+  for (int32_t a = 0; a + 1 < count; ++a) {
+    // Keys grow along the order, so the end of the window only moves forward.
+    const float keyA = key[a];
+    windowEnd = std::max(windowEnd, a + 1);
+    while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
+
+    const float xa = xs[a];
+    const float ya = ys[a];
+    const int32_t hitCount = CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, hits);
+
+    const uint16_t positionA = positions[a];
+    uint16_t* listA = lists + positionA * stride;
+    for (int32_t t = 0; t < hitCount; ++t) {
+      const int32_t b = hits[t];
+      const uint16_t positionB = positions[b];
+      const uint16_t countA = counts[positionA];
+      const uint16_t countB = counts[positionB];
+      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+      if (pairCount >= maxPairs) {  // nothing further can be recorded
+        pairCount_ = pairCount;
+        return;
+      }
+
+      const float dx = xs[b] - xa;
+      const float dy = ys[b] - ya;
+      const float s = FastDistance(dx * dx + dy * dy) + kTinyDistance;
+      FluidPair& pair = pairs[pairCount++];
+      pair.i1 = positionA;
+      pair.i2 = positionB;
+      pair.cachedValues.rNx = dx / s;
+      pair.cachedValues.rNy = dy / s;
+      pair.cachedValues.q = s * inverseH;
+
+      listA[countA] = positionB;
+      lists[positionB * stride + countB] = positionA;
+      counts[positionA] = static_cast<uint16_t>(countA + 1);
+      counts[positionB] = static_cast<uint16_t>(countB + 1);
+    }
+  }
+  pairCount_ = pairCount;
+}
+
+}  // namespace fluid_solver

@@ -1,0 +1,209 @@
+#include "fluid/solver/time_step.h"
+
+#include <cassert>
+#include <cmath>
+
+namespace fluid_solver {
+namespace {
+
+// Where frozen particles are parked: far from the play area and from each other.
+constexpr int32_t kParkingBase = 100000;
+constexpr int32_t kParkingSpacing = 1000;
+// f32 machine epsilon, added to spring lengths before dividing by them.
+constexpr float kSpringEpsilon = 1.1920929e-07f;
+
+float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+
+}  // namespace
+
+void ParkFrozenParticles(FluidParticle* particles, int32_t count) {
+  for (int32_t i = 0; i < count; ++i) {
+    FluidParticle& p = particles[i];
+    if (p.freezed < 1) continue;
+    const auto v = static_cast<float>(kParkingBase + kParkingSpacing * i);
+    p.pos = p.prevPos = FluidVector2{v, v};
+    p.velocity = p.force = FluidVector2{0.0f, 0.0f};
+  }
+}
+
+void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
+                    const FluidSimulationPars& pars, float dt) {
+  if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
+  const float halfDt = dt * 0.5f;
+  for (int32_t k = 0; k < pairCount; ++k) {
+    const FluidPair& pair = pairs[k];
+    FluidVector2& va = particles[pair.i1].velocity;
+    FluidVector2& vb = particles[pair.i2].velocity;
+    const float nx = pair.cachedValues.rNx;
+    const float ny = pair.cachedValues.rNy;
+    const float u = (va.x - vb.x) * nx + (va.y - vb.y) * ny;
+    if (u <= 0.0f) continue;
+    const float impulse =
+        halfDt * (1.0f - pair.cachedValues.q) * (pars.viscocityA * u + pars.viscocityB * (u * u));
+    if (impulse > pars.maxDisplacement) continue;
+    const float ix = impulse * nx;
+    const float iy = impulse * ny;
+    va.x -= ix;
+    va.y -= iy;
+    vb.x += ix;
+    vb.y += iy;
+  }
+}
+
+void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
+  const float limit = pars.velocityLimit;
+  for (int32_t i = 0; i < count; ++i) {
+    FluidParticle& p = particles[i];
+    p.velocity.x += (pars.gravity.x + p.force.x) * dt;
+    p.velocity.y += (pars.gravity.y + p.force.y) * dt;
+    p.force = FluidVector2{0.0f, 0.0f};
+    const float speed = Length(p.velocity.x, p.velocity.y);
+    if (speed > limit) {
+      const float scale = limit / speed;
+      p.velocity.x *= scale;
+      p.velocity.y *= scale;
+    }
+  }
+}
+
+void Advance(FluidParticle* particles, int32_t count, float dt) {
+  for (int32_t i = 0; i < count; ++i) {
+    FluidParticle& p = particles[i];
+    p.prevPos = p.pos;
+    p.pos.x += dt * p.velocity.x;
+    p.pos.y += dt * p.velocity.y;
+  }
+}
+
+void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t springsCount,
+                  const FluidSimulationPars& pars, float dt) {
+  const float stiffness = 0.5f * (dt * dt) * pars.springK;
+  for (int32_t k = 0; k < springsCount; ++k) {
+    const FluidSpring& spring = springs[k];
+    FluidVector2& a = particles[spring.i1].pos;
+    FluidVector2& b = particles[spring.i2].pos;
+    const float dx = b.x - a.x;
+    const float dy = b.y - a.y;
+    const float s = Length(dx, dy) + kSpringEpsilon;
+    const float f = stiffness * (spring.restLen - s);
+    const float mx = f * dx / s;
+    const float my = f * dy / s;
+    a.x -= mx;
+    a.y -= my;
+    b.x += mx;
+    b.y += my;
+  }
+}
+
+void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+           const FluidSimulationPars& pars, float dt) {
+  const float c = 0.5f * (dt * dt);
+  const float g = 1.0f / pars.h;
+  // Per-list scratch in list order. The element-wise loops have no dependencies between entries,
+  // so the compiler runs their square roots and divisions several at a time; they are the same
+  // IEEE operations as one at a time, and the sums keep list order.
+  float dxs[kMaxNeighbours];
+  float dys[kMaxNeighbours];
+  float qs[kMaxNeighbours];
+  float bigQs[kMaxNeighbours];
+  float bigQ2s[kMaxNeighbours];
+  float bigQ3s[kMaxNeighbours];
+  float nxs[kMaxNeighbours];
+  float nys[kMaxNeighbours];
+
+  for (int32_t i = 0; i < count; ++i) {
+    FluidParticle& pi = particles[i];
+    assert(pi.index < neighbours.Capacity());
+    uint16_t* list = neighbours.List(pi.index);
+    int32_t n = neighbours.ListCount(pi.index);
+    assert(n <= kMaxNeighbours);
+
+    // Positions do not change until the pressure is applied, so all offsets can be taken first.
+    const float xi = pi.pos.x;
+    const float yi = pi.pos.y;
+    for (int32_t k = 0; k < n; ++k) {
+      const FluidVector2 pj = particles[list[k]].pos;
+      dxs[k] = pj.x - xi;
+      dys[k] = pj.y - yi;
+    }
+    int32_t outOfRange = 0;
+    for (int32_t k = 0; k < n; ++k) {
+      const float r = std::sqrt(dxs[k] * dxs[k] + dys[k] * dys[k]);
+      const float q = r * g;
+      const float bigQ = 1.0f - q;
+      qs[k] = q;
+      bigQs[k] = bigQ;
+      bigQ2s[k] = bigQ * bigQ;
+      bigQ3s[k] = bigQ * bigQ * bigQ;
+      nxs[k] = dxs[k] / r;
+      nys[k] = dys[k] / r;
+      outOfRange |= (q <= 0.0f) | (q >= 1.0f);
+    }
+
+    // Drop neighbours out of range by moving the last entry into their place; the moved entry is
+    // examined in its turn. Dropped ones keep only their q.
+    if (outOfRange != 0) {
+      int32_t k = 0;
+      while (k < n) {
+        if (!(qs[k] <= 0.0f || qs[k] >= 1.0f)) {
+          ++k;
+          continue;
+        }
+        particles[list[k]].cachedValues.q = qs[k];
+        --n;
+        list[k] = list[n];
+        qs[k] = qs[n];
+        bigQs[k] = bigQs[n];
+        bigQ2s[k] = bigQ2s[n];
+        bigQ3s[k] = bigQ3s[n];
+        nxs[k] = nxs[n];
+        nys[k] = nys[n];
+      }
+      neighbours.ListCount(pi.index) = static_cast<uint16_t>(n);
+    }
+
+    float rho = 0.0f;
+    float rhoNear = 0.0f;
+    for (int32_t k = 0; k < n; ++k) {
+      rho += bigQ2s[k];
+      rhoNear += bigQ3s[k];
+    }
+    pi.density = rho;
+
+    const float pressure = pars.k * (rho - pars.restDensity);
+    const float pressureNear = pars.knear * rhoNear;
+    for (int32_t k = 0; k < n; ++k) {
+      const float t = c * (pressure * bigQs[k] + pressureNear * bigQ2s[k]);
+      dxs[k] = t * nxs[k];
+      dys[k] = t * nys[k];
+    }
+    // Each neighbour remembers what this relaxation found for it, then takes its push. Only a
+    // neighbour whose q is strictly between 0 and 1 is pushed: every kept one, unless a q is not
+    // a number, which also makes the density not a number.
+    const bool checkRange = std::isnan(rho);
+    float deltaX = 0.0f;
+    float deltaY = 0.0f;
+    for (int32_t k = 0; k < n; ++k) {
+      FluidParticle& pj = particles[list[k]];
+      pj.cachedValues = fgCachedValues{nxs[k], nys[k], qs[k], bigQs[k]};
+      if (checkRange && !(qs[k] > 0.0f && qs[k] < 1.0f)) continue;
+      pj.pos.x += dxs[k];
+      pj.pos.y += dys[k];
+      deltaX -= dxs[k];
+      deltaY -= dys[k];
+    }
+    pi.pos.x += deltaX;
+    pi.pos.y += deltaY;
+  }
+}
+
+void UpdateVelocities(FluidParticle* particles, int32_t count, float dt) {
+  const float inverseDt = 1.0f / dt;
+  for (int32_t i = 0; i < count; ++i) {
+    FluidParticle& p = particles[i];
+    p.velocity.x = (p.pos.x - p.prevPos.x) * inverseDt;
+    p.velocity.y = (p.pos.y - p.prevPos.y) * inverseDt;
+  }
+}
+
+}  // namespace fluid_solver

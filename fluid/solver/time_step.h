@@ -1,0 +1,42 @@
+// The passes of one solver step, in the order a step runs them: parking of frozen particles,
+// viscosity, forces with the speed limit, the advance, springs, the double-density relaxation and,
+// after the collision passes, the velocity update.
+//
+// Each pass updates the particle array in place and in array order; later particles see the
+// changes of earlier ones, so the passes are sequential by design.
+#pragma once
+
+#include <cstdint>
+
+#include "fluid/solver/fluid_records.h"
+#include "fluid/solver/neighbour_search.h"
+
+namespace fluid_solver {
+
+/// Moves every frozen particle i far away to (100000 + 1000 i) on both axes, at rest.
+void ParkFrozenParticles(FluidParticle* particles, int32_t count);
+
+/// Viscosity impulses between approaching pairs of the last search (skipped when both
+/// coefficients are 0); an impulse above maxDisplacement is discarded, not clamped.
+void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
+                    const FluidSimulationPars& pars, float dt);
+
+/// Adds gravity and each particle's force to its velocity, clears the force and limits the speed.
+void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt);
+
+/// Saves pos in prevPos and moves every particle by dt times its velocity.
+void Advance(FluidParticle* particles, int32_t count, float dt);
+
+/// Moves the ends of each spring towards its rest length, in spring order.
+void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t springsCount,
+                  const FluidSimulationPars& pars, float dt);
+
+/// Double-density relaxation over the neighbour lists of the last search, pruning neighbours that
+/// have left the interaction radius.
+void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+           const FluidSimulationPars& pars, float dt);
+
+/// Sets every velocity from the displacement since prevPos.
+void UpdateVelocities(FluidParticle* particles, int32_t count, float dt);
+
+}  // namespace fluid_solver
