@@ -6,6 +6,8 @@
 #include <stdexcept>
 
 #include "tools/levelgen/candidate_graph.h"
+#include "tools/levelgen/level_check.h"
+#include "tools/levelgen/level_scene.h"
 #include "tools/levelgen/maze_geometry.h"
 #include "tools/levelgen/placement.h"
 #include "tools/levelgen/rng.h"
@@ -170,7 +172,10 @@ Level BuildLevel(const LevelPlan& plan) {
   std::string why;
   for (int attempt = 0; attempt < kAttempts; ++attempt) {
     std::optional<Level> level = TryBuildLevel(plan, plan.seed + 7919ull * attempt, &why);
-    if (level) return std::move(*level);
+    if (!level) continue;
+    const LevelCheckReport report = CheckLevelScene(SceneJson(*level), plan.quest);
+    if (report.problems.empty()) return std::move(*level);
+    why = report.problems.front();
   }
   throw std::runtime_error("level " + plan.name + ": no valid design (" + why + ")");
 }

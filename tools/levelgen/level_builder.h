@@ -16,7 +16,8 @@ Path RotorOutline(int arms, double halfLength, double halfThickness);
 /// One attempt at a level with the given seed; empty with a reason when the design fails.
 std::optional<Level> TryBuildLevel(const LevelPlan& plan, uint64_t seed, std::string* why);
 
-/// The level of a plan: the first attempt that passes every check. Throws when none does.
+/// The level of a plan: the first attempt whose scene passes CheckLevelScene. Throws when
+/// none does.
 Level BuildLevel(const LevelPlan& plan);
 
 }  // namespace levelgen

@@ -43,8 +43,8 @@ LevelPlan MakeLevelPlan(int position) {
     p.size = {PixelAligned(340 + 60 * u, p.pixelsPerUnit), PixelAligned(620 + 280 * u, p.pixelsPerUnit)};
   }
 
-  p.widthMin = 44 - 11 * hard;
-  p.widthMax = p.widthMin + 6;
+  p.widthMin = 44 - 12 * hard;
+  p.widthMax = p.widthMin + 4;
   p.narrowShare = position >= 20 ? 0.08 + 0.17 * hard : 0.0;
   p.fill = 0.62 + 0.33 * hard;
   p.loopShare = position >= 12 ? 0.03 + 0.12 * hard : 0.0;
@@ -52,6 +52,7 @@ LevelPlan MakeLevelPlan(int position) {
   p.pitch = std::max(72 - 24 * hard, p.widthMax + 16);
 
   const bool pieceLevel = position >= 13 && position % 5 == 3;
+  const bool big = p.size.x * p.size.y > 300.0 * 300.0 * 1.8;
   if (position < 7) {
     static constexpr int kBends[7] = {1, 1, 2, 2, 3, 3, 4};
     static constexpr int kBranches[7] = {0, 0, 0, 0, 0, 1, 1};
@@ -65,15 +66,13 @@ LevelPlan MakeLevelPlan(int position) {
     const double roll = rng.Uniform();
     const bool square = p.camera != CameraType::MoveToFitFluid;
     if (square && roll < 0.2 && position >= 20) p.style = MazeStyle::Polar;
-    else if (roll < 0.36 && position >= 30 && !pieceLevel) p.style = MazeStyle::Diagonal;
+    else if (roll < 0.4 && big && !pieceLevel) p.style = MazeStyle::Diagonal;
     else if (roll < 0.68) p.style = MazeStyle::Organic;
     else p.style = MazeStyle::Grid;
     if (p.style == MazeStyle::Polar) p.widthMax = p.widthMin + 2;  // rings are spaced for one width
     if (p.style == MazeStyle::Diagonal) p.pitch = std::max(p.pitch, 1.42 * (p.widthMax + 16));
-    if (p.style == MazeStyle::Organic) p.pitch = std::max(p.pitch, p.widthMax + 24);
   }
 
-  const bool big = p.size.x * p.size.y > 300.0 * 300.0 * 1.8;
   if (position >= 10) p.rooms = 1 + (position >= 45) + (position >= 100) + (big ? 1 : 0);
   p.startRoom = position >= 7 && rng.Chance(0.6);
   p.pillarChance = position >= 15 ? 0.6 : 0.0;
