@@ -63,7 +63,7 @@ void TweenSystem::Grow(int capacity) {
   for (auto index = static_cast<std::uint32_t>(records_.size()); index > first; --index) free_.push_back(index - 1);
 }
 
-TweenId TweenSystem::Allocate(TweenKind kind) {
+TweenSystem::NewRecord TweenSystem::Allocate(TweenKind kind) {
   BindToEngine();
   if (free_.empty()) {
     const int grown = capacity() == 0 ? kDefaultCapacity : capacity() * 2;
@@ -81,7 +81,7 @@ TweenId TweenSystem::Allocate(TweenKind kind) {
   ++inUse_;
   const TweenId id{index, record.generation};
   active_.push_back(id);
-  return id;
+  return NewRecord{id, record};
 }
 
 TweenRecord* TweenSystem::Find(TweenId id) {
@@ -282,9 +282,7 @@ void TweenSystem::Tick(float seconds) {
 TweenId StartValueTween(TweenValueKind kind, TweenGetter getter, TweenSetter setter, const Vector4& to,
                         float duration, const Object* target) {
   assert(duration >= 0.0f);
-  TweenSystem& system = TweenSystem::Get();
-  const TweenId id = system.Allocate(TweenKind::Value);
-  TweenRecord& record = system.Get(id);
+  auto [id, record] = TweenSystem::Get().Allocate(TweenKind::Value);
   record.valueKind = kind;
   record.getter = std::move(getter);
   record.setter = std::move(setter);
@@ -299,15 +297,13 @@ TweenId StartValueTween(TweenValueKind kind, TweenGetter getter, TweenSetter set
 
 TweenId StartDelayedCall(float delay, TweenCallback callback) {
   assert(delay >= 0.0f);
-  TweenSystem& system = TweenSystem::Get();
-  const TweenId id = system.Allocate(TweenKind::Callback);
-  TweenRecord& record = system.Get(id);
+  auto [id, record] = TweenSystem::Get().Allocate(TweenKind::Callback);
   record.delay = delay;
   record.onComplete = std::move(callback);
   return id;
 }
 
-TweenId StartSequence() { return TweenSystem::Get().Allocate(TweenKind::Sequence); }
+TweenId StartSequence() { return TweenSystem::Get().Allocate(TweenKind::Sequence).id; }
 
 bool IsTweenActive(TweenId id) { return TweenSystem::Get().Find(id) != nullptr; }
 

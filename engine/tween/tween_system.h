@@ -58,8 +58,13 @@ class TweenSystem {
   void Sync();
   /// Makes room for `capacity` records at once (never shrinks).
   void Reserve(int capacity);
+  /// A record just taken from the pool, and its id.
+  struct NewRecord {
+    TweenId id;
+    TweenRecord& record;
+  };
   /// A fresh top-level record of `kind`; grows the pool (with a warning) when it is full.
-  TweenId Allocate(TweenKind kind);
+  NewRecord Allocate(TweenKind kind);
   /// The live record `id` names, or null.
   TweenRecord* Find(TweenId id);
   /// The record `id` names; it must be live.
