@@ -2,6 +2,8 @@
 
 #include "engine/physics2d/convex_hull.h"
 
+#include <glm/common.hpp>
+
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -150,10 +152,11 @@ void FindSomeNearbyEdge(const EdgeGrid& grid, int column, int row, Vector2 scale
 // Every edge that meets the box of half-size `reach` (scaled frame) around the local point.
 void ScanBox(const EdgeGrid& grid, Vector2 local, float reach, Vector2 scale, Vector2 q,
              NearestEdge& nearest) {
-    const int c0 = std::max(grid.ColumnOf(local.x - reach / std::abs(scale.x)), 0);
-    const int c1 = std::min(grid.ColumnOf(local.x + reach / std::abs(scale.x)), grid.columns() - 1);
-    const int r0 = std::max(grid.RowOf(local.y - reach / std::abs(scale.y)), 0);
-    const int r1 = std::min(grid.RowOf(local.y + reach / std::abs(scale.y)), grid.rows() - 1);
+    const Vector2 localReach = reach / glm::abs(scale);
+    const int c0 = std::max(grid.ColumnOf(local.x - localReach.x), 0);
+    const int c1 = std::min(grid.ColumnOf(local.x + localReach.x), grid.columns() - 1);
+    const int r0 = std::max(grid.RowOf(local.y - localReach.y), 0);
+    const int r1 = std::min(grid.RowOf(local.y + localReach.y), grid.rows() - 1);
     for (int r = r0; c0 <= c1 && r <= r1; ++r) ScanEdges(grid.RowEdges(r, c0, c1), scale, q, nearest);
 }
 
