@@ -99,16 +99,16 @@ struct Level {
         Turn();
     }
 
-    Pose2D PoseAt(Vector2 levelPoint) const {
-        const ShapeFrame frame = ShapeFrame::FromPose({{0.0f, 20.0f}, rotation, {1.0f, 1.0f}});
-        return {frame.ToWorld(levelPoint), rotation, {1.0f, 1.0f}};
-    }
+    ShapeFrame LevelFrame() const { return ShapeFrame::FromPose({{0.0f, 20.0f}, rotation, {1.0f, 1.0f}}); }
 
     // The level turns by one frame's drag; its children turn with it.
     void Turn() {
         rotation += kTurnPerFrame;
-        world.SetPose(maze, PoseAt({0.0f, 0.0f}));
-        for (std::size_t i = 0; i < coins.size(); ++i) world.SetPose(coins[i], PoseAt(coinPositions[i]));
+        const ShapeFrame frame = LevelFrame();
+        world.SetPose(maze, {frame.position, rotation, {1.0f, 1.0f}});
+        for (std::size_t i = 0; i < coins.size(); ++i) {
+            world.SetPose(coins[i], {frame.ToWorld(coinPositions[i]), rotation, {1.0f, 1.0f}});
+        }
         world.SyncTransforms();
     }
 
@@ -133,8 +133,9 @@ struct Level {
 
     // Particles turn with the level, as the game turns them when the player drags.
     void PlaceParticles(std::vector<Vector2>& out) const {
+        const ShapeFrame frame = LevelFrame();
         out.resize(particlePositions.size());
-        for (std::size_t i = 0; i < out.size(); ++i) out[i] = PoseAt(particlePositions[i]).position;
+        for (std::size_t i = 0; i < out.size(); ++i) out[i] = frame.ToWorld(particlePositions[i]);
     }
     std::vector<Vector2> WorldParticles() const {
         std::vector<Vector2> out;

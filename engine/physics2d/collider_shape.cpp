@@ -101,23 +101,34 @@ bool ColliderShape::OverlapPoint(const ShapeFrame& frame, Vector2 point) const {
     return false;
 }
 
-bool ColliderShape::OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius) const {
+bool ColliderShape::OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius,
+                                  Vector2* closestPoint) const {
     const Vector2 q = frame.ToShape(center);
+    bool overlaps = false;
     switch (_type) {
         case ColliderType::Circle: {
             const Vector2 d = q - _offset * frame.scale;
             const float reach = ScaledRadius(frame.scale) + radius;
-            return glm::dot(d, d) <= reach * reach;
+            overlaps = glm::dot(d, d) <= reach * reach;
+            break;
         }
         case ColliderType::Box: {
             const Bounds2D box = ScaledBox(frame.scale);
             const Vector2 d = q - glm::clamp(q, box.min, box.max);
-            return glm::dot(d, d) <= radius * radius;
+            overlaps = glm::dot(d, d) <= radius * radius;
+            break;
         }
-        case ColliderType::Polygon:
-            return _polygon->OverlapsDisc(q, radius, frame.scale);
+        case ColliderType::Polygon: {
+            PolygonShape::DiscCenter found;
+            overlaps = _polygon->OverlapsDisc(q, radius, frame.scale, closestPoint ? &found : nullptr);
+            if (overlaps && closestPoint != nullptr) {
+                *closestPoint = found.inside ? center : frame.ToWorld(found.boundaryPoint);
+            }
+            return overlaps;
+        }
     }
-    return false;
+    if (overlaps && closestPoint != nullptr) *closestPoint = ClosestPoint(frame, center);
+    return overlaps;
 }
 
 Vector2 ColliderShape::ClosestPoint(const ShapeFrame& frame, Vector2 point) const {

@@ -49,8 +49,10 @@ public:
     Bounds2D Bounds(const ShapeFrame& frame) const;
     /// Whether the world point lies in the solid area.
     bool OverlapPoint(const ShapeFrame& frame, Vector2 point) const;
-    /// Whether the solid area meets the closed disc.
-    bool OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius) const;
+    /// Whether the solid area meets the closed disc. When it does and `closestPoint` is given,
+    /// stores there what ClosestPoint(frame, center) answers.
+    bool OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius,
+                       Vector2* closestPoint = nullptr) const;
     /// Nearest point of the solid area to the world point: the point itself when it lies inside.
     Vector2 ClosestPoint(const ShapeFrame& frame, Vector2 point) const;
 

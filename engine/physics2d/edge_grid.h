@@ -56,6 +56,15 @@ public:
         return {_cellEdges.data() + _cellStart[cell], _cellEdges.data() + _cellStart[cell + 1]};
     }
 
+    /// Edges touching the cells of one row from column c0 to c1, which lie together in
+    /// memory; an edge crossing several of these cells appears once for each.
+    std::span<const Segment2D> RowEdges(int row, int c0, int c1) const {
+        assert(row >= 0 && row < _rows && c0 >= 0 && c0 <= c1 && c1 < _columns);
+        const auto first = static_cast<std::size_t>(row * _columns);
+        return {_cellEdges.data() + _cellStart[first + static_cast<std::size_t>(c0)],
+                _cellEdges.data() + _cellStart[first + static_cast<std::size_t>(c1) + 1]};
+    }
+
 private:
     // Cell indices are computed in a clamped range so that far-away points cannot overflow.
     static constexpr float kMaxCellOffset = 1 << 24;

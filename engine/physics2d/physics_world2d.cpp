@@ -61,6 +61,7 @@ void PhysicsWorld2D::DestroyCollider(ColliderId id) {
     record.shape = ColliderShape{};
     record.userData = nullptr;
     ++record.generation;
+    GeometryChanged();
     _freeSlots.push_back(id.index);
     --_liveCount;
     _treeDirty = true;
@@ -102,6 +103,7 @@ void PhysicsWorld2D::SyncTransforms() {
         record.frame = ShapeFrame::FromPose(record.pose);
         record.bounds = record.shape.Bounds(record.frame);
         _treeDirty = true;
+        GeometryChanged();
     }
     _pendingPoses.clear();
 }
@@ -116,6 +118,7 @@ void PhysicsWorld2D::SetLayer(ColliderId id, int layer) {
 void PhysicsWorld2D::ShapeChanged(Record& record) {
     record.bounds = record.shape.Bounds(record.frame);
     _treeDirty = true;
+    GeometryChanged();
 }
 
 void PhysicsWorld2D::SetOffset(ColliderId id, Vector2 offset) {
@@ -163,6 +166,11 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
 
 Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
     const Record& record = RecordOf(id);
+    if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
+        for (std::size_t i = 0; i < _rememberedCount; ++i) {
+            if (_remembered[i].index == id.index) return _remembered[i].closest;
+        }
+    }
     return record.shape.ClosestPoint(record.frame, point);
 }
 
@@ -223,8 +231,18 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilt
                                   std::span<ColliderId> results) {
     assert(radius >= 0.0f);
     const Bounds2D box = Bounds2D::FromCenterExtents(point, {radius, radius});
+    _rememberedVersion = _geometryVersion;
+    _rememberedPoint = point;
+    _rememberedCount = 0;
     return Collect(box, filter, results, [&](const Record& record) {
-        return record.shape.OverlapCircle(record.frame, point, radius);
+        if (_rememberedCount == kRememberedClosestPoints) {
+            return record.shape.OverlapCircle(record.frame, point, radius);
+        }
+        RememberedClosestPoint& slot = _remembered[_rememberedCount];
+        if (!record.shape.OverlapCircle(record.frame, point, radius, &slot.closest)) return false;
+        slot.index = static_cast<std::uint32_t>(&record - _records.data());
+        ++_rememberedCount;
+        return true;
     });
 }
 

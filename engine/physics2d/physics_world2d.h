@@ -106,6 +106,7 @@ public:
     /// Whether the world point lies in the collider's solid area.
     bool OverlapPoint(ColliderId id, Vector2 point) const;
     /// Nearest point of the solid area to the world point; the point itself when inside.
+    /// Free for the colliders that the last OverlapCircle at the same point reported.
     Vector2 ClosestPoint(ColliderId id, Vector2 point) const;
 
     // --- World queries ------------------------------------------------------------------
@@ -136,8 +137,16 @@ private:
         std::uint64_t order;
         std::uint32_t index;
     };
+    // The liquid asks for the colliders around a particle and then for the nearest point of
+    // each; the circle test finds that point on the way, and it is kept for the asking.
+    struct RememberedClosestPoint {
+        std::uint32_t index;
+        Vector2 closest;
+    };
+    static constexpr std::size_t kRememberedClosestPoints = 8;
 
     ColliderId Create(ColliderShape shape, const ColliderDef& def);
+    void GeometryChanged() { ++_geometryVersion; }
     const Record& RecordOf(ColliderId id) const;
     Record& MutableRecordOf(ColliderId id);
     void ShapeChanged(Record& record);
@@ -156,6 +165,11 @@ private:
     std::vector<Bounds2D> _treeBoxes;
     std::vector<std::uint32_t> _treeItems;
     std::vector<Hit> _hits;
+    std::uint64_t _geometryVersion = 0;  // bumped whenever any collider's world shape changes
+    std::uint64_t _rememberedVersion = ~std::uint64_t{0};
+    Vector2 _rememberedPoint{0.0f, 0.0f};
+    std::size_t _rememberedCount = 0;
+    RememberedClosestPoint _remembered[kRememberedClosestPoints];
 };
 
 }  // namespace fm

@@ -189,6 +189,42 @@ TEST(PhysicsWorld2DTest, QueriesOnATurnedLevelMatchBruteForce) {
     }
 }
 
+// OverlapCircle keeps the nearest points it finds for the ClosestPoint calls that follow; those
+// must answer exactly as a fresh computation would, and never outlive a change of the world.
+TEST(PhysicsWorld2DTest, ClosestPointAfterOverlapCircleIsExactAndNeverStale) {
+    std::mt19937 rng(21);
+    PhysicsWorld2D world;
+    PhysicsWorld2D fresh;  // the same colliders, never asked for overlaps
+    const test::Paths maze = test::RandomPolygonWithHoles(rng, 8, 30);
+    const Pose2D pose{{2, 3}, 21.0f, {1.1f, 0.9f}};
+    ColliderDef def = OnLayer(kColliders);
+    def.pose = pose;
+    const ColliderId level = world.CreatePolygonCollider(maze, {0, 0}, def);
+    const ColliderId box = world.CreateBoxCollider({0, 0}, {6, 3}, def);
+    const ColliderId freshLevel = fresh.CreatePolygonCollider(maze, {0, 0}, def);
+    const ColliderId freshBox = fresh.CreateBoxCollider({0, 0}, {6, 3}, def);
+    std::array<ColliderId, 10> hits;
+    for (int i = 0; i < 3000; ++i) {
+        const Vector2 p = test::RandomPointIn(rng, world.GetBounds(level));
+        world.OverlapCircle(p, 2.0f, LiquidFilter(), hits);
+        ASSERT_EQ(world.ClosestPoint(level, p), fresh.ClosestPoint(freshLevel, p));
+        ASSERT_EQ(world.ClosestPoint(box, p), fresh.ClosestPoint(freshBox, p));
+    }
+    // A point near a wall, asked about before and after the level moves or changes shape.
+    const Vector2 p = world.ClosestPoint(level, {0, 0}) + Vector2{0.5f, 0.5f};
+    world.OverlapCircle(p, 2.0f, LiquidFilter(), hits);
+    world.SetPose(level, {{40, 3}, 21.0f, {1.1f, 0.9f}});
+    world.SyncTransforms();
+    fresh.SetPose(freshLevel, {{40, 3}, 21.0f, {1.1f, 0.9f}});
+    fresh.SyncTransforms();
+    EXPECT_EQ(world.ClosestPoint(level, p), fresh.ClosestPoint(freshLevel, p));
+    world.OverlapCircle(p, 2.0f, LiquidFilter(), hits);
+    const test::Paths square = {{{0, 0}, {1, 0}, {1, 1}, {0, 1}}};
+    world.SetPolygonPaths(level, square);
+    fresh.SetPolygonPaths(freshLevel, square);
+    EXPECT_EQ(world.ClosestPoint(level, p), fresh.ClosestPoint(freshLevel, p));
+}
+
 TEST(Physics2DTest, FacadeQueriesTheDefaultWorld) {
     PhysicsWorld2D& world = Physics2D::defaultWorld();
     UniqueCollider box(world, world.CreateBoxCollider({0, 0}, {2, 2}));

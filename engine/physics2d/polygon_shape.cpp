@@ -64,118 +64,136 @@ bool PolygonShape::Contains(Vector2 q, Vector2 scale) const {
     return !IsFlat(scale) && _grid.Contains(q / scale);
 }
 
-bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale) const {
-    if (_grid.empty()) return false;
-    const float radiusSq = radius * radius;
-    if (IsFlat(scale)) {
-        for (const Segment2D& e : _grid.edges()) {
-            if (IsWithinOfSegment(e.a * scale, e.b * scale, q, radiusSq)) return true;
-        }
-        return false;
-    }
-    const Vector2 local = q / scale;
-    const Vector2 reach{radius / std::abs(scale.x), radius / std::abs(scale.y)};
-    const int c0 = std::max(_grid.ColumnOf(local.x - reach.x), 0);
-    const int c1 = std::min(_grid.ColumnOf(local.x + reach.x), _grid.columns() - 1);
-    const int r0 = std::max(_grid.RowOf(local.y - reach.y), 0);
-    const int r1 = std::min(_grid.RowOf(local.y + reach.y), _grid.rows() - 1);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            for (const Segment2D& e : _grid.CellEdges(c, r)) {
-                if (IsWithinOfSegment(e.a * scale, e.b * scale, q, radiusSq)) return true;
-            }
-        }
-    }
-    return _grid.Contains(local);
+// Nearest edge found so far by a scan of edges in the scaled frame.
+struct NearestEdge {
+    float distanceSq = std::numeric_limits<float>::infinity();
+    const Segment2D* edge = nullptr;
+
+    bool found() const { return edge != nullptr; }
+};
+
+namespace {
+
+// Parameter along the edge (scaled by `scale`) of its point nearest to q, and the squared
+// distance to that point. Written without branches (min and max, no clamp): cells hold few
+// edges in no useful order, so branches here would mostly be mispredicted.
+struct EdgeDistance {
+    float t;
+    float distanceSq;
+};
+
+inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Vector2 scale, Vector2 q) {
+    const float ax = e.a.x * scale.x;
+    const float ay = e.a.y * scale.y;
+    const float abx = e.b.x * scale.x - ax;
+    const float aby = e.b.y * scale.y - ay;
+    const float aqx = q.x - ax;
+    const float aqy = q.y - ay;
+    const float lengthSq = std::max(abx * abx + aby * aby, std::numeric_limits<float>::min());
+    const float t = std::min(std::max((aqx * abx + aqy * aby) / lengthSq, 0.0f), 1.0f);
+    const float dx = aqx - abx * t;
+    const float dy = aqy - aby * t;
+    return {t, dx * dx + dy * dy};
 }
 
-Vector2 PolygonShape::ClosestBoundaryPointBruteForce(Vector2 q, Vector2 scale) const {
-    Vector2 best = q;
-    float bestSq = std::numeric_limits<float>::infinity();
-    for (const Segment2D& e : _grid.edges()) {
-        const Vector2 c = ClosestPointOnSegment(e.a * scale, e.b * scale, q);
-        const Vector2 d = q - c;
-        const float distSq = glm::dot(d, d);
-        if (distSq < bestSq) {
-            bestSq = distSq;
-            best = c;
-        }
+// Keeps in `nearest` the nearest of the edges and the one it held.
+void ScanEdges(std::span<const Segment2D> edges, Vector2 scale, Vector2 q, NearestEdge& nearest) {
+    float bestSq = nearest.distanceSq;  // kept in registers: the edges could alias `nearest`
+    const Segment2D* best = nearest.edge;
+    for (const Segment2D& e : edges) {
+        const float distanceSq = DistanceToScaledEdge(e, scale, q).distanceSq;
+        const bool better = distanceSq < bestSq;
+        best = better ? &e : best;
+        bestSq = better ? distanceSq : bestSq;
     }
-    return best;
+    nearest = {bestSq, best};
 }
 
-Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
-    assert(!_grid.empty());
-    if (IsFlat(scale)) return ClosestBoundaryPointBruteForce(q, scale);
+// Point of the scaled edge nearest to q. Ends are returned exactly, so that two edges meeting
+// at the nearest vertex give the same point whichever of them a search settles on.
+Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
+    const float t = DistanceToScaledEdge(e, scale, q).t;
+    const Vector2 a = e.a * scale;
+    const Vector2 b = e.b * scale;
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
 
-    const Vector2 absScale{std::abs(scale.x), std::abs(scale.y)};
-    const Vector2 local = q / scale;
-    const int columns = _grid.columns();
-    const int rows = _grid.rows();
-    const int column = _grid.ColumnOf(local.x);
-    const int row = _grid.RowOf(local.y);
-
-    Vector2 best = q;
-    float bestSq = std::numeric_limits<float>::infinity();
-    const auto visitCell = [&](int c, int r) {
-        // Distance from q to the scaled cell box: skip cells that cannot beat the best.
-        const Bounds2D box = _grid.CellBounds(c, r);
-        const float dx = std::max({0.0f, box.min.x - local.x, local.x - box.max.x}) * absScale.x;
-        const float dy = std::max({0.0f, box.min.y - local.y, local.y - box.max.y}) * absScale.y;
-        if (dx * dx + dy * dy >= bestSq) return;
-        for (const Segment2D& e : _grid.CellEdges(c, r)) {
-            const Vector2 a = e.a * scale;
-            const Vector2 ab = e.b * scale - a;
-            const Vector2 ap = q - a;
-            const float lengthSq = std::max(glm::dot(ab, ab), std::numeric_limits<float>::min());
-            const float t = std::clamp(glm::dot(ap, ab) / lengthSq, 0.0f, 1.0f);
-            const Vector2 d = ap - ab * t;
-            const float distSq = glm::dot(d, d);
-            if (distSq < bestSq) {
-                bestSq = distSq;
-                best = a + ab * t;
-            }
-        }
-    };
-
-    // First the point's own cell, then, while nothing is found, the rings of cells around it
-    // (Chebyshev distance k); the point may lie outside the grid, so rings start where the
-    // grid does.
+// The point's own cell, then the rings of cells around it (Chebyshev distance k) until an edge
+// turns up; the point may lie outside the grid, so rings start where the grid does.
+void FindSomeNearbyEdge(const EdgeGrid& grid, int column, int row, Vector2 scale, Vector2 q,
+                        NearestEdge& nearest) {
+    const int columns = grid.columns();
+    const int rows = grid.rows();
     const int gapX = std::max({0, -column, column - (columns - 1)});
     const int gapY = std::max({0, -row, row - (rows - 1)});
     const int lastRing = std::max({column, columns - 1 - column, row, rows - 1 - row});
-    int ring = std::max(gapX, gapY);
-    if (ring == 0) {
-        visitCell(column, row);
-        if (bestSq == std::numeric_limits<float>::infinity()) ++ring;
-    }
-    for (; ring > 0 && ring <= lastRing; ++ring) {
+    for (int ring = std::max(gapX, gapY); ring <= lastRing && !nearest.found(); ++ring) {
         const int r0 = std::max(row - ring, 0);
         const int r1 = std::min(row + ring, rows - 1);
         const int c0 = std::max(column - ring, 0);
         const int c1 = std::min(column + ring, columns - 1);
         for (int r = r0; r <= r1; ++r) {
             if (r == row - ring || r == row + ring) {
-                for (int c = c0; c <= c1; ++c) visitCell(c, r);
+                if (c0 <= c1) ScanEdges(grid.RowEdges(r, c0, c1), scale, q, nearest);
             } else {
-                if (column - ring >= c0 && column - ring <= c1) visitCell(column - ring, r);
-                if (column + ring >= c0 && column + ring <= c1) visitCell(column + ring, r);
+                if (column - ring >= c0 && column - ring <= c1) {
+                    ScanEdges(grid.CellEdges(column - ring, r), scale, q, nearest);
+                }
+                if (ring > 0 && column + ring >= c0 && column + ring <= c1) {
+                    ScanEdges(grid.CellEdges(column + ring, r), scale, q, nearest);
+                }
             }
         }
-        if (bestSq < std::numeric_limits<float>::infinity()) break;
     }
-    // Then every cell not yet visited that meets the box around the disc of the best distance.
-    const float reach = std::sqrt(bestSq);
-    const int c0 = std::max(_grid.ColumnOf(local.x - reach / absScale.x), 0);
-    const int c1 = std::min(_grid.ColumnOf(local.x + reach / absScale.x), columns - 1);
-    const int r0 = std::max(_grid.RowOf(local.y - reach / absScale.y), 0);
-    const int r1 = std::min(_grid.RowOf(local.y + reach / absScale.y), rows - 1);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            if (std::max(std::abs(c - column), std::abs(r - row)) > ring) visitCell(c, r);
-        }
+}
+
+}  // namespace
+
+void PolygonShape::ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
+                           NearestEdge& nearest) const {
+    const int c0 = std::max(_grid.ColumnOf(local.x - reach / std::abs(scale.x)), 0);
+    const int c1 = std::min(_grid.ColumnOf(local.x + reach / std::abs(scale.x)), _grid.columns() - 1);
+    const int r0 = std::max(_grid.RowOf(local.y - reach / std::abs(scale.y)), 0);
+    const int r1 = std::min(_grid.RowOf(local.y + reach / std::abs(scale.y)), _grid.rows() - 1);
+    for (int r = r0; c0 <= c1 && r <= r1; ++r) ScanEdges(_grid.RowEdges(r, c0, c1), scale, q, nearest);
+}
+
+bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
+    if (_grid.empty()) return false;
+    NearestEdge nearest;
+    bool inside = false;
+    if (IsFlat(scale)) {
+        ScanEdges(_grid.edges(), scale, q, nearest);
+    } else {
+        // Every edge within the radius meets the box around the disc, and the nearest of them
+        // is the nearest of all.
+        const Vector2 local = q / scale;
+        ScanBox(local, radius, scale, q, nearest);
+        const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
+        if (near && center == nullptr) return true;
+        inside = _grid.Contains(local);
     }
-    return best;
+    if (inside) {
+        if (center != nullptr) center->inside = true;
+        return true;
+    }
+    if (!nearest.found() || nearest.distanceSq > radius * radius) return false;
+    if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
+    return true;
+}
+
+Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
+    assert(!_grid.empty());
+    NearestEdge nearest;
+    if (IsFlat(scale)) {
+        ScanEdges(_grid.edges(), scale, q, nearest);
+    } else {
+        const Vector2 local = q / scale;
+        FindSomeNearbyEdge(_grid, _grid.ColumnOf(local.x), _grid.RowOf(local.y), scale, q, nearest);
+        // Every edge nearer than the one found meets the box around the disc through it.
+        ScanBox(local, std::sqrt(nearest.distanceSq), scale, q, nearest);
+    }
+    return PointOn(*nearest.edge, scale, q);
 }
 
 Bounds2D PolygonShape::RotatedBounds(float cos, float sin, Vector2 scale) const {

@@ -39,9 +39,14 @@ public:
     /// Even-odd containment of a point in local space (offset included, scale not).
     bool ContainsLocal(Vector2 local) const { return _grid.Contains(local); }
 
-    /// Whether the solid area, scaled by `scale`, meets the disc of radius r around q (both in
-    /// the scaled frame).
-    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale) const;
+    /// Nearest-point answer for a disc's centre, found by a disc test on the way.
+    struct DiscCenter {
+        bool inside = false;            ///< The centre lies in the solid area.
+        Vector2 boundaryPoint{0, 0};    ///< Else: ClosestBoundaryPoint of the centre.
+    };
+    /// Whether the solid area, scaled by `scale`, meets the closed disc of the radius around q
+    /// (both in the scaled frame). When it does and `center` is given, fills it in.
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const;
     /// Whether q (scaled frame) lies in the solid area scaled by `scale`.
     bool Contains(Vector2 q, Vector2 scale) const;
     /// Nearest boundary point to q in the scaled frame; the polygon must not be empty.
@@ -51,7 +56,8 @@ public:
 
 private:
     void Rebuild();
-    Vector2 ClosestBoundaryPointBruteForce(Vector2 q, Vector2 scale) const;
+    void ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
+                 struct NearestEdge& nearest) const;
 
     std::vector<std::vector<Vector2>> _paths;
     Vector2 _offset{0.0f, 0.0f};
