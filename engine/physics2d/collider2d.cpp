@@ -19,6 +19,10 @@ std::vector<Collider2D*>& LiveColliders() {
   return live;
 }
 
+// Handles found by OverlapCircle before they become components. Made once: a local array would
+// construct all of its handles on every query.
+std::array<ColliderId, Collider2D::kMaxOverlapResults> gOverlapIds;
+
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
   const Vector3 scale = transform.lossyScale();
@@ -67,7 +71,7 @@ Collider2D* Collider2D::FromColliderId(ColliderId id) {
 int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                               std::span<Collider2D*> results) {
   assert(results.size() <= kMaxOverlapResults);
-  std::array<ColliderId, kMaxOverlapResults> ids;
+  std::array<ColliderId, kMaxOverlapResults>& ids = gOverlapIds;
   PhysicsWorld2D& world = Physics2D::defaultWorld();
   const int found = world.OverlapCircle(point, radius, filter, std::span(ids.data(), results.size()));
   // Colliders made directly in the world, with no component, are left out.
