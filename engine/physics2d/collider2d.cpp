@@ -46,10 +46,14 @@ void Collider2D::SetOffset(Vector2 offset) {
   if (PhysicsWorld2D* world = shapeWorld()) world->SetOffset(colliderId(), offset);
 }
 
-Bounds2D Collider2D::bounds() const {
-  if (PhysicsWorld2D* world = shapeWorld()) return world->GetBounds(colliderId());
+Bounds Collider2D::bounds() const {
   const Vector3 position = transform().position();
-  return Bounds2D{{position.x, position.y}, {position.x, position.y}};
+  PhysicsWorld2D* world = shapeWorld();
+  if (world == nullptr) return Bounds(position, Vector3(0.0f));
+  const Bounds2D box = world->GetBounds(colliderId());
+  const Vector2 center = box.center();
+  const Vector2 size = box.size();
+  return Bounds({center.x, center.y, position.z}, {size.x, size.y, 0.0f});
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 position) const {
