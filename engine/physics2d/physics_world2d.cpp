@@ -1,0 +1,256 @@
+#include "engine/physics2d/physics_world2d.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <utility>
+
+namespace fm {
+
+// --- Creation and handles ------------------------------------------------------------------
+
+ColliderId PhysicsWorld2D::CreateCircleCollider(Vector2 offset, float radius, const ColliderDef& def) {
+    return Create(ColliderShape::Circle(offset, radius), def);
+}
+
+ColliderId PhysicsWorld2D::CreateBoxCollider(Vector2 offset, Vector2 size, const ColliderDef& def) {
+    return Create(ColliderShape::Box(offset, size), def);
+}
+
+ColliderId PhysicsWorld2D::CreatePolygonCollider(std::span<const std::vector<Vector2>> paths,
+                                                 Vector2 offset, const ColliderDef& def) {
+    return Create(ColliderShape::Polygon(paths, offset), def);
+}
+
+ColliderId PhysicsWorld2D::Create(ColliderShape shape, const ColliderDef& def) {
+    assert(def.layer >= 0 && def.layer < LayerMask::kLayerCount);
+    std::uint32_t index;
+    if (!_freeSlots.empty()) {
+        index = _freeSlots.back();
+        _freeSlots.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_records.size());
+        _records.emplace_back();
+    }
+    Record& record = _records[index];
+    record.shape = std::move(shape);
+    record.pose = def.pose;
+    record.frame = ShapeFrame::FromPose(def.pose);
+    record.bounds = record.shape.Bounds(record.frame);
+    record.order = _nextOrder++;
+    record.userData = def.userData;
+    record.layer = def.layer;
+    record.alive = true;
+    record.isTrigger = def.isTrigger;
+    record.enabled = def.enabled;
+    record.posePending = false;
+    ++_liveCount;
+    _treeDirty = true;
+    // Queries and synchronisation never hold more entries than there are records, so growing
+    // these here keeps the per-frame paths free of allocation.
+    _hits.reserve(_records.size());
+    _pendingPoses.reserve(_records.size());
+    _treeBoxes.reserve(_records.size());
+    _treeItems.reserve(_records.size());
+    return {index, record.generation};
+}
+
+void PhysicsWorld2D::DestroyCollider(ColliderId id) {
+    Record& record = MutableRecordOf(id);
+    record.alive = false;
+    record.shape = ColliderShape{};
+    record.userData = nullptr;
+    ++record.generation;
+    GeometryChanged();
+    _freeSlots.push_back(id.index);
+    --_liveCount;
+    _treeDirty = true;
+}
+
+bool PhysicsWorld2D::IsValid(ColliderId id) const {
+    return id.index < _records.size() && _records[id.index].alive &&
+           _records[id.index].generation == id.generation;
+}
+
+const PhysicsWorld2D::Record& PhysicsWorld2D::RecordOf(ColliderId id) const {
+    assert(IsValid(id));
+    return _records[id.index];
+}
+
+PhysicsWorld2D::Record& PhysicsWorld2D::MutableRecordOf(ColliderId id) {
+    assert(IsValid(id));
+    return _records[id.index];
+}
+
+// --- Pose and synchronisation ------------------------------------------------------------
+
+void PhysicsWorld2D::SetPose(ColliderId id, const Pose2D& pose) {
+    Record& record = MutableRecordOf(id);
+    record.pose = pose;
+    if (!record.posePending) {
+        record.posePending = true;
+        _pendingPoses.push_back(id.index);
+    }
+}
+
+const Pose2D& PhysicsWorld2D::GetPose(ColliderId id) const { return RecordOf(id).pose; }
+
+void PhysicsWorld2D::SyncTransforms() {
+    for (std::uint32_t index : _pendingPoses) {
+        Record& record = _records[index];
+        if (!record.alive || !record.posePending) continue;
+        record.posePending = false;
+        record.frame = ShapeFrame::FromPose(record.pose);
+        record.bounds = record.shape.Bounds(record.frame);
+        _treeDirty = true;
+        GeometryChanged();
+    }
+    _pendingPoses.clear();
+}
+
+// --- Properties and geometry ---------------------------------------------------------------
+
+void PhysicsWorld2D::SetLayer(ColliderId id, int layer) {
+    assert(layer >= 0 && layer < LayerMask::kLayerCount);
+    MutableRecordOf(id).layer = layer;
+}
+
+void PhysicsWorld2D::ShapeChanged(Record& record) {
+    record.bounds = record.shape.Bounds(record.frame);
+    _treeDirty = true;
+    GeometryChanged();
+}
+
+void PhysicsWorld2D::SetOffset(ColliderId id, Vector2 offset) {
+    Record& record = MutableRecordOf(id);
+    record.shape.SetOffset(offset);
+    ShapeChanged(record);
+}
+
+void PhysicsWorld2D::SetCircleRadius(ColliderId id, float radius) {
+    Record& record = MutableRecordOf(id);
+    record.shape.SetRadius(radius);
+    ShapeChanged(record);
+}
+
+void PhysicsWorld2D::SetBoxSize(ColliderId id, Vector2 size) {
+    Record& record = MutableRecordOf(id);
+    record.shape.SetSize(size);
+    ShapeChanged(record);
+}
+
+void PhysicsWorld2D::SetPolygonPaths(ColliderId id, std::span<const std::vector<Vector2>> paths) {
+    Record& record = MutableRecordOf(id);
+    record.shape.polygon().SetPaths(paths);
+    ShapeChanged(record);
+}
+
+void PhysicsWorld2D::SetPolygonPathCount(ColliderId id, int count) {
+    Record& record = MutableRecordOf(id);
+    record.shape.polygon().SetPathCount(count);
+    ShapeChanged(record);
+}
+
+void PhysicsWorld2D::SetPolygonPath(ColliderId id, int index, std::span<const Vector2> points) {
+    Record& record = MutableRecordOf(id);
+    record.shape.polygon().SetPath(index, points);
+    ShapeChanged(record);
+}
+
+// --- Queries on one collider ---------------------------------------------------------------
+
+bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
+    const Record& record = RecordOf(id);
+    return record.shape.OverlapPoint(record.frame, point);
+}
+
+Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
+    const Record& record = RecordOf(id);
+    if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
+        for (std::size_t i = 0; i < _rememberedCount; ++i) {
+            if (_remembered[i].index == id.index) return _remembered[i].closest;
+        }
+    }
+    return record.shape.ClosestPoint(record.frame, point);
+}
+
+// --- World queries -------------------------------------------------------------------------
+
+namespace {
+
+// Tree boxes are grown by a hair so that rounding in the box of a turned shape never culls a
+// disc that the exact test would find touching it.
+Bounds2D WithRoundingMargin(const Bounds2D& box) {
+    const float magnitude = std::max({std::abs(box.min.x), std::abs(box.min.y),
+                                      std::abs(box.max.x), std::abs(box.max.y), 1.0f});
+    const float margin = magnitude * 1e-5f;
+    return {box.min - Vector2{margin, margin}, box.max + Vector2{margin, margin}};
+}
+
+}  // namespace
+
+void PhysicsWorld2D::RebuildTreeIfNeeded() {
+    if (!_treeDirty) return;
+    _treeDirty = false;
+    _treeBoxes.clear();
+    _treeItems.clear();
+    for (std::uint32_t i = 0; i < _records.size(); ++i) {
+        const Record& record = _records[i];
+        if (!record.alive || record.shape.empty()) continue;
+        _treeBoxes.push_back(WithRoundingMargin(record.bounds));
+        _treeItems.push_back(i);
+    }
+    _broadphase.Build(_treeBoxes, _treeItems);
+}
+
+template <class Test>
+int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
+                            std::span<ColliderId> results, Test&& test) {
+    RebuildTreeIfNeeded();
+    _hits.clear();
+    _broadphase.Query(box, [&](std::uint32_t index) {
+        const Record& record = _records[index];
+        if (!record.enabled || !filter.Accepts(record.layer, record.isTrigger)) return;
+        if (test(record)) _hits.push_back({record.order, index});
+    });
+    // Creation order; a handful of hits at most, so insertion sort.
+    for (std::size_t i = 1; i < _hits.size(); ++i) {
+        const Hit hit = _hits[i];
+        std::size_t j = i;
+        for (; j > 0 && _hits[j - 1].order > hit.order; --j) _hits[j] = _hits[j - 1];
+        _hits[j] = hit;
+    }
+    const std::size_t count = std::min(_hits.size(), results.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        results[i] = {_hits[i].index, _records[_hits[i].index].generation};
+    }
+    return static_cast<int>(count);
+}
+
+int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
+                                  std::span<ColliderId> results) {
+    assert(radius >= 0.0f);
+    const Bounds2D box = Bounds2D::FromCenterExtents(point, {radius, radius});
+    _rememberedVersion = _geometryVersion;
+    _rememberedPoint = point;
+    _rememberedCount = 0;
+    return Collect(box, filter, results, [&](const Record& record) {
+        if (_rememberedCount == kRememberedClosestPoints) {
+            return record.shape.OverlapCircle(record.frame, point, radius);
+        }
+        RememberedClosestPoint& slot = _remembered[_rememberedCount];
+        if (!record.shape.OverlapCircle(record.frame, point, radius, &slot.closest)) return false;
+        slot.index = static_cast<std::uint32_t>(&record - _records.data());
+        ++_rememberedCount;
+        return true;
+    });
+}
+
+int PhysicsWorld2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter,
+                                 std::span<ColliderId> results) {
+    return Collect({point, point}, filter, results, [&](const Record& record) {
+        return record.shape.OverlapPoint(record.frame, point);
+    });
+}
+
+}  // namespace fm

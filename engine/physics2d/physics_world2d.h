@@ -1,0 +1,175 @@
+// A world of 2D colliders that answers queries; nothing here moves or simulates anything.
+//
+// Colliders are records behind weak handles (ColliderId), kept with their creation order so
+// that every world query reports in that order. Each record has a pose (position, rotation
+// about z, scale) that SetPose stages and SyncTransforms applies, a layer, a trigger flag, an
+// enabled flag and an opaque user pointer for the component that owns it.
+//
+// Sections: creation and handles; pose and synchronisation; properties; geometry; queries on
+// one collider; world queries.
+#pragma once
+
+#include "engine/physics2d/collider_id.h"
+#include "engine/physics2d/collider_shape.h"
+#include "engine/physics2d/contact_filter2d.h"
+#include "engine/physics2d/shape_grid.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace fm {
+
+/// Settings of a new collider.
+struct ColliderDef {
+    Pose2D pose;                          ///< Initial pose, in effect at once.
+    int layer = LayerMask::kDefaultLayer;  ///< Physics layer, in [0, LayerMask::kLayerCount).
+    bool isTrigger = false;               ///< Triggers are reported only to filters that ask.
+    bool enabled = true;                  ///< Disabled colliders are never reported.
+    void* userData = nullptr;             ///< Owner's pointer, handed back untouched.
+};
+
+/// The set of colliders and their queries. Single-threaded; queries reuse internal buffers.
+class PhysicsWorld2D {
+public:
+    PhysicsWorld2D() = default;
+    PhysicsWorld2D(const PhysicsWorld2D&) = delete;
+    PhysicsWorld2D& operator=(const PhysicsWorld2D&) = delete;
+
+    // --- Creation and handles -------------------------------------------------------------
+
+    /// Creates a circle collider of the radius around the offset (local space).
+    ColliderId CreateCircleCollider(Vector2 offset, float radius, const ColliderDef& def = {});
+    /// Creates a box collider of the size centred on the offset (local space).
+    ColliderId CreateBoxCollider(Vector2 offset, Vector2 size, const ColliderDef& def = {});
+    /// Creates a polygon collider from its paths (local space, filled even-odd).
+    ColliderId CreatePolygonCollider(std::span<const std::vector<Vector2>> paths,
+                                     Vector2 offset = {0.0f, 0.0f}, const ColliderDef& def = {});
+    /// Removes a collider; its handle and every copy of it become invalid.
+    void DestroyCollider(ColliderId id);
+    /// Whether the handle names a live collider of this world.
+    bool IsValid(ColliderId id) const;
+    /// Number of live colliders.
+    int colliderCount() const { return _liveCount; }
+
+    // --- Pose and synchronisation ---------------------------------------------------------
+
+    /// Stages a new pose; queries see it after the next SyncTransforms.
+    void SetPose(ColliderId id, const Pose2D& pose);
+    /// The latest pose set, staged or applied.
+    const Pose2D& GetPose(ColliderId id) const;
+    /// Applies every staged pose, so that queries see the colliders where they now are.
+    void SyncTransforms();
+
+    // --- Properties -----------------------------------------------------------------------
+
+    /// Kind of geometry.
+    ColliderType GetType(ColliderId id) const { return RecordOf(id).shape.type(); }
+    /// Physics layer.
+    int GetLayer(ColliderId id) const { return RecordOf(id).layer; }
+    /// Moves the collider to a layer in [0, LayerMask::kLayerCount).
+    void SetLayer(ColliderId id, int layer);
+    /// Whether the collider is a trigger.
+    bool IsTrigger(ColliderId id) const { return RecordOf(id).isTrigger; }
+    /// Makes the collider a trigger or a solid.
+    void SetTrigger(ColliderId id, bool isTrigger) { MutableRecordOf(id).isTrigger = isTrigger; }
+    /// Whether world queries may report the collider.
+    bool IsEnabled(ColliderId id) const { return RecordOf(id).enabled; }
+    /// Enables or disables the collider for world queries.
+    void SetEnabled(ColliderId id, bool enabled) { MutableRecordOf(id).enabled = enabled; }
+    /// The owner's pointer given at creation or by SetUserData.
+    void* GetUserData(ColliderId id) const { return RecordOf(id).userData; }
+    /// Sets the owner's pointer.
+    void SetUserData(ColliderId id, void* userData) { MutableRecordOf(id).userData = userData; }
+
+    // --- Geometry (changes take effect at once) -------------------------------------------
+
+    /// Local geometry: offset, radius, size or polygon paths.
+    const ColliderShape& GetShape(ColliderId id) const { return RecordOf(id).shape; }
+    /// Moves a circle's or box's centre, or a polygon's paths.
+    void SetOffset(ColliderId id, Vector2 offset);
+    /// Sets a circle's radius.
+    void SetCircleRadius(ColliderId id, float radius);
+    /// Sets a box's size.
+    void SetBoxSize(ColliderId id, Vector2 size);
+    /// Replaces all paths of a polygon (one rebuild; prefer it to path-by-path edits).
+    void SetPolygonPaths(ColliderId id, std::span<const std::vector<Vector2>> paths);
+    /// Sets the number of a polygon's paths.
+    void SetPolygonPathCount(ColliderId id, int count);
+    /// Replaces one path of a polygon.
+    void SetPolygonPath(ColliderId id, int index, std::span<const Vector2> points);
+
+    // --- Queries on one collider (applied pose; enabled or not) ---------------------------
+
+    /// World-space bounding box.
+    Bounds2D GetBounds(ColliderId id) const { return RecordOf(id).bounds; }
+    /// Whether the world point lies in the collider's solid area.
+    bool OverlapPoint(ColliderId id, Vector2 point) const;
+    /// Nearest point of the solid area to the world point; the point itself when inside.
+    /// Free for the colliders that the last OverlapCircle at the same point reported.
+    Vector2 ClosestPoint(ColliderId id, Vector2 point) const;
+
+    // --- World queries ------------------------------------------------------------------
+
+    /// Colliders passing the filter whose solid area meets the closed disc, in creation order,
+    /// at most results.size() of them; returns how many were written.
+    int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
+                      std::span<ColliderId> results);
+    /// Colliders passing the filter whose solid area holds the point, as OverlapCircle.
+    int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<ColliderId> results);
+
+private:
+    struct Record {
+        ColliderShape shape;
+        ShapeFrame frame;  // applied pose
+        Pose2D pose;       // latest pose set
+        Bounds2D bounds;   // world bounds in the applied pose
+        std::uint64_t order = 0;
+        void* userData = nullptr;
+        std::uint32_t generation = 0;
+        int layer = LayerMask::kDefaultLayer;
+        bool alive = false;
+        bool isTrigger = false;
+        bool enabled = true;
+        bool posePending = false;
+    };
+    struct Hit {
+        std::uint64_t order;
+        std::uint32_t index;
+    };
+    // The liquid asks for the colliders around a particle and then for the nearest point of
+    // each; the circle test finds that point on the way, and it is kept for the asking.
+    struct RememberedClosestPoint {
+        std::uint32_t index;
+        Vector2 closest;
+    };
+    static constexpr std::size_t kRememberedClosestPoints = 8;
+
+    ColliderId Create(ColliderShape shape, const ColliderDef& def);
+    void GeometryChanged() { ++_geometryVersion; }
+    const Record& RecordOf(ColliderId id) const;
+    Record& MutableRecordOf(ColliderId id);
+    void ShapeChanged(Record& record);
+    void RebuildTreeIfNeeded();
+    template <class Test>
+    int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
+                Test&& test);
+
+    std::vector<Record> _records;
+    std::vector<std::uint32_t> _freeSlots;
+    std::vector<std::uint32_t> _pendingPoses;
+    std::uint64_t _nextOrder = 0;
+    int _liveCount = 0;
+    bool _treeDirty = false;
+    ShapeGrid _broadphase;
+    std::vector<Bounds2D> _treeBoxes;
+    std::vector<std::uint32_t> _treeItems;
+    std::vector<Hit> _hits;
+    std::uint64_t _geometryVersion = 0;  // bumped whenever any collider's world shape changes
+    std::uint64_t _rememberedVersion = ~std::uint64_t{0};
+    Vector2 _rememberedPoint{0.0f, 0.0f};
+    std::size_t _rememberedCount = 0;
+    RememberedClosestPoint _remembered[kRememberedClosestPoints];
+};
+
+}  // namespace fm

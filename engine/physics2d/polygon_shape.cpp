@@ -1,0 +1,210 @@
+#include "engine/physics2d/polygon_shape.h"
+
+#include "engine/physics2d/convex_hull.h"
+
+#include <cassert>
+#include <cmath>
+#include <limits>
+
+namespace fm {
+
+namespace {
+
+// Below this scale on either axis the polygon is flat: it has no area and queries fall back to
+// testing every edge, since the grid cannot be addressed through a division by the scale.
+constexpr float kMinScale = 1e-6f;
+
+bool IsFlat(Vector2 scale) { return std::abs(scale.x) < kMinScale || std::abs(scale.y) < kMinScale; }
+
+}  // namespace
+
+void PolygonShape::SetPaths(std::span<const std::vector<Vector2>> paths) {
+    _paths.assign(paths.begin(), paths.end());
+    Rebuild();
+}
+
+void PolygonShape::SetPathCount(int count) {
+    assert(count >= 0);
+    _paths.resize(static_cast<std::size_t>(count));
+    Rebuild();
+}
+
+void PolygonShape::SetPath(int index, std::span<const Vector2> points) {
+    assert(index >= 0 && index < pathCount());
+    _paths[static_cast<std::size_t>(index)].assign(points.begin(), points.end());
+    Rebuild();
+}
+
+void PolygonShape::SetOffset(Vector2 offset) {
+    _offset = offset;
+    Rebuild();
+}
+
+std::span<const Vector2> PolygonShape::GetPath(int index) const {
+    assert(index >= 0 && index < pathCount());
+    return _paths[static_cast<std::size_t>(index)];
+}
+
+void PolygonShape::Rebuild() {
+    std::vector<Segment2D> edges;
+    std::vector<Vector2> vertices;
+    for (const std::vector<Vector2>& path : _paths) {
+        if (path.size() < 3) continue;
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            const Vector2 a = path[i] + _offset;
+            edges.push_back({a, path[(i + 1) % path.size()] + _offset});
+            vertices.push_back(a);
+        }
+    }
+    _grid.Build(edges);
+    _hull = ConvexHull(vertices);
+}
+
+bool PolygonShape::Contains(Vector2 q, Vector2 scale) const {
+    return !IsFlat(scale) && _grid.Contains(q / scale);
+}
+
+// Nearest edge found so far by a scan of edges in the scaled frame.
+struct NearestEdge {
+    float distanceSq = std::numeric_limits<float>::infinity();
+    const Segment2D* edge = nullptr;
+
+    bool found() const { return edge != nullptr; }
+};
+
+namespace {
+
+// Parameter along the edge (scaled by `scale`) of its point nearest to q, and the squared
+// distance to that point. Written without branches (min and max, no clamp): cells hold few
+// edges in no useful order, so branches here would mostly be mispredicted.
+struct EdgeDistance {
+    float t;
+    float distanceSq;
+};
+
+inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Vector2 scale, Vector2 q) {
+    const float ax = e.a.x * scale.x;
+    const float ay = e.a.y * scale.y;
+    const float abx = e.b.x * scale.x - ax;
+    const float aby = e.b.y * scale.y - ay;
+    const float aqx = q.x - ax;
+    const float aqy = q.y - ay;
+    const float lengthSq = std::max(abx * abx + aby * aby, std::numeric_limits<float>::min());
+    const float t = std::min(std::max((aqx * abx + aqy * aby) / lengthSq, 0.0f), 1.0f);
+    const float dx = aqx - abx * t;
+    const float dy = aqy - aby * t;
+    return {t, dx * dx + dy * dy};
+}
+
+// Keeps in `nearest` the nearest of the edges and the one it held.
+void ScanEdges(std::span<const Segment2D> edges, Vector2 scale, Vector2 q, NearestEdge& nearest) {
+    float bestSq = nearest.distanceSq;  // kept in registers: the edges could alias `nearest`
+    const Segment2D* best = nearest.edge;
+    for (const Segment2D& e : edges) {
+        const float distanceSq = DistanceToScaledEdge(e, scale, q).distanceSq;
+        const bool better = distanceSq < bestSq;
+        best = better ? &e : best;
+        bestSq = better ? distanceSq : bestSq;
+    }
+    nearest = {bestSq, best};
+}
+
+// Point of the scaled edge nearest to q. Ends are returned exactly, so that two edges meeting
+// at the nearest vertex give the same point whichever of them a search settles on.
+Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
+    const float t = DistanceToScaledEdge(e, scale, q).t;
+    const Vector2 a = e.a * scale;
+    const Vector2 b = e.b * scale;
+    return t >= 1.0f ? b : a + (b - a) * t;
+}
+
+// The point's own cell, then the rings of cells around it (Chebyshev distance k) until an edge
+// turns up; the point may lie outside the grid, so rings start where the grid does.
+void FindSomeNearbyEdge(const EdgeGrid& grid, int column, int row, Vector2 scale, Vector2 q,
+                        NearestEdge& nearest) {
+    const int columns = grid.columns();
+    const int rows = grid.rows();
+    const int gapX = std::max({0, -column, column - (columns - 1)});
+    const int gapY = std::max({0, -row, row - (rows - 1)});
+    const int lastRing = std::max({column, columns - 1 - column, row, rows - 1 - row});
+    for (int ring = std::max(gapX, gapY); ring <= lastRing && !nearest.found(); ++ring) {
+        const int r0 = std::max(row - ring, 0);
+        const int r1 = std::min(row + ring, rows - 1);
+        const int c0 = std::max(column - ring, 0);
+        const int c1 = std::min(column + ring, columns - 1);
+        for (int r = r0; r <= r1; ++r) {
+            if (r == row - ring || r == row + ring) {
+                if (c0 <= c1) ScanEdges(grid.RowEdges(r, c0, c1), scale, q, nearest);
+            } else {
+                if (column - ring >= c0 && column - ring <= c1) {
+                    ScanEdges(grid.CellEdges(column - ring, r), scale, q, nearest);
+                }
+                if (ring > 0 && column + ring >= c0 && column + ring <= c1) {
+                    ScanEdges(grid.CellEdges(column + ring, r), scale, q, nearest);
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
+
+void PolygonShape::ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
+                           NearestEdge& nearest) const {
+    const int c0 = std::max(_grid.ColumnOf(local.x - reach / std::abs(scale.x)), 0);
+    const int c1 = std::min(_grid.ColumnOf(local.x + reach / std::abs(scale.x)), _grid.columns() - 1);
+    const int r0 = std::max(_grid.RowOf(local.y - reach / std::abs(scale.y)), 0);
+    const int r1 = std::min(_grid.RowOf(local.y + reach / std::abs(scale.y)), _grid.rows() - 1);
+    for (int r = r0; c0 <= c1 && r <= r1; ++r) ScanEdges(_grid.RowEdges(r, c0, c1), scale, q, nearest);
+}
+
+bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
+    if (_grid.empty()) return false;
+    NearestEdge nearest;
+    bool inside = false;
+    if (IsFlat(scale)) {
+        ScanEdges(_grid.edges(), scale, q, nearest);
+    } else {
+        // Every edge within the radius meets the box around the disc, and the nearest of them
+        // is the nearest of all.
+        const Vector2 local = q / scale;
+        ScanBox(local, radius, scale, q, nearest);
+        const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
+        if (near && center == nullptr) return true;
+        inside = _grid.Contains(local);
+    }
+    if (inside) {
+        if (center != nullptr) center->inside = true;
+        return true;
+    }
+    if (!nearest.found() || nearest.distanceSq > radius * radius) return false;
+    if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
+    return true;
+}
+
+Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
+    assert(!_grid.empty());
+    NearestEdge nearest;
+    if (IsFlat(scale)) {
+        ScanEdges(_grid.edges(), scale, q, nearest);
+    } else {
+        const Vector2 local = q / scale;
+        FindSomeNearbyEdge(_grid, _grid.ColumnOf(local.x), _grid.RowOf(local.y), scale, q, nearest);
+        // Every edge nearer than the one found meets the box around the disc through it.
+        ScanBox(local, std::sqrt(nearest.distanceSq), scale, q, nearest);
+    }
+    return PointOn(*nearest.edge, scale, q);
+}
+
+Bounds2D PolygonShape::RotatedBounds(float cos, float sin, Vector2 scale) const {
+    if (_hull.empty()) return {};
+    const auto place = [&](Vector2 local) {
+        const Vector2 s = local * scale;
+        return Vector2{cos * s.x - sin * s.y, sin * s.x + cos * s.y};
+    };
+    Bounds2D box{place(_hull[0]), place(_hull[0])};
+    for (const Vector2& v : _hull) box.Encapsulate(place(v));
+    return box;
+}
+
+}  // namespace fm

@@ -1,0 +1,68 @@
+// Geometry of a polygon collider: any number of closed paths filled even-odd (path 0 the
+// outline, later paths the holes and islands), with an edge grid for fast queries.
+//
+// Paths are kept as authored, in the object's local space. The grid is built once per change
+// of the paths or the offset, in local space; the object's scale is applied per edge at query
+// time, so neither turning nor scaling the object rebuilds anything.
+#pragma once
+
+#include "engine/physics2d/edge_grid.h"
+
+#include <span>
+#include <vector>
+
+namespace fm {
+
+/// Paths, offset and query structures of one polygon collider.
+class PolygonShape {
+public:
+    /// Replaces every path; paths of fewer than three points keep their place but add no area.
+    void SetPaths(std::span<const std::vector<Vector2>> paths);
+    /// Sets the number of paths, dropping paths past the count or adding empty ones.
+    void SetPathCount(int count);
+    /// Replaces one path; index must be below `pathCount()`.
+    void SetPath(int index, std::span<const Vector2> points);
+    /// Moves every path by the offset (local space).
+    void SetOffset(Vector2 offset);
+
+    /// Number of paths.
+    int pathCount() const { return static_cast<int>(_paths.size()); }
+    /// Points of one path in local space, without the offset; index must be below `pathCount()`.
+    std::span<const Vector2> GetPath(int index) const;
+    /// Offset added to every path point.
+    Vector2 offset() const { return _offset; }
+    /// Number of boundary edges (closed paths of three or more points, zero-length edges dropped).
+    int edgeCount() const { return static_cast<int>(_grid.edges().size()); }
+    /// Whether the polygon has no boundary at all.
+    bool empty() const { return _grid.empty(); }
+
+    /// Even-odd containment of a point in local space (offset included, scale not).
+    bool ContainsLocal(Vector2 local) const { return _grid.Contains(local); }
+
+    /// Nearest-point answer for a disc's centre, found by a disc test on the way.
+    struct DiscCenter {
+        bool inside = false;            ///< The centre lies in the solid area.
+        Vector2 boundaryPoint{0, 0};    ///< Else: ClosestBoundaryPoint of the centre.
+    };
+    /// Whether the solid area, scaled by `scale`, meets the closed disc of the radius around q
+    /// (both in the scaled frame). When it does and `center` is given, fills it in.
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const;
+    /// Whether q (scaled frame) lies in the solid area scaled by `scale`.
+    bool Contains(Vector2 q, Vector2 scale) const;
+    /// Nearest boundary point to q in the scaled frame; the polygon must not be empty.
+    Vector2 ClosestBoundaryPoint(Vector2 q, Vector2 scale) const;
+    /// Box of the scaled and rotated polygon relative to its frame origin.
+    Bounds2D RotatedBounds(float cos, float sin, Vector2 scale) const;
+
+private:
+    void Rebuild();
+    void ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
+                 struct NearestEdge& nearest) const;
+
+    std::vector<std::vector<Vector2>> _paths;
+    Vector2 _offset{0.0f, 0.0f};
+    EdgeGrid _grid;
+    std::vector<Vector2> _hull;  // local, offset included
+};
+
+}  // namespace fm
