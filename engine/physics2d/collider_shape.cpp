@@ -8,25 +8,19 @@
 namespace fm {
 
 ColliderShape ColliderShape::Circle(Vector2 offset, float radius) {
-    ColliderShape shape;
-    shape._type = ColliderType::Circle;
-    shape._offset = offset;
+    ColliderShape shape(ColliderType::Circle, offset);
     shape.SetRadius(radius);
     return shape;
 }
 
 ColliderShape ColliderShape::Box(Vector2 offset, Vector2 size) {
-    ColliderShape shape;
-    shape._type = ColliderType::Box;
-    shape._offset = offset;
+    ColliderShape shape(ColliderType::Box, offset);
     shape.SetSize(size);
     return shape;
 }
 
 ColliderShape ColliderShape::Polygon(std::span<const std::vector<Vector2>> paths, Vector2 offset) {
-    ColliderShape shape;
-    shape._type = ColliderType::Polygon;
-    shape._offset = offset;
+    ColliderShape shape(ColliderType::Polygon, offset);
     shape._polygon = std::make_unique<PolygonShape>();
     shape._polygon->SetOffset(offset);
     shape._polygon->SetPaths(paths);

@@ -16,6 +16,8 @@ enum class ColliderType : std::uint8_t { Circle, Box, Polygon };
 /// Local geometry of a collider with its narrow-phase queries.
 class ColliderShape {
 public:
+    /// An empty circle at the origin (the state of a destroyed collider's slot).
+    ColliderShape() = default;
     /// A circle of the radius around the offset; scaled by the larger of the two scale factors.
     static ColliderShape Circle(Vector2 offset, float radius);
     /// A box of the size centred on the offset.
@@ -57,6 +59,7 @@ public:
     Vector2 ClosestPoint(const ShapeFrame& frame, Vector2 point) const;
 
 private:
+    ColliderShape(ColliderType type, Vector2 offset) : _type(type), _offset(offset) {}
     float ScaledRadius(Vector2 scale) const;
     Bounds2D ScaledBox(Vector2 scale) const;
 

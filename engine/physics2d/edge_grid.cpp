@@ -31,6 +31,13 @@ bool SegmentTouchesBox(const Segment2D& e, const Bounds2D& box) {
     return lo <= 0.0f && hi >= 0.0f;
 }
 
+// Cells needed to cover the extent, in [1, kMaxCellsPerAxis]; an extent that is not a number
+// (a collider placed at a position that is not one) gets one cell rather than undefined casts.
+int CellsAlong(float extent, float cell) {
+    const float cells = std::max(1.0f, std::min(std::ceil(extent / cell), float{kMaxCellsPerAxis}));
+    return static_cast<int>(cells);
+}
+
 }  // namespace
 
 void EdgeGrid::Build(std::span<const Segment2D> edges) {
@@ -63,8 +70,8 @@ void EdgeGrid::Build(std::span<const Segment2D> edges) {
     _cellSize = cell;
     _inverseCellSize = 1.0f / cell;
     _origin = _bounds.min;
-    _columns = std::clamp(static_cast<int>(std::ceil(size.x / cell)), 1, kMaxCellsPerAxis);
-    _rows = std::clamp(static_cast<int>(std::ceil(size.y / cell)), 1, kMaxCellsPerAxis);
+    _columns = CellsAlong(size.x, cell);
+    _rows = CellsAlong(size.y, cell);
 
     _referenceX.resize(static_cast<std::size_t>(_columns));
     _referenceY.resize(static_cast<std::size_t>(_rows));

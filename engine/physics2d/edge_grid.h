@@ -70,7 +70,8 @@ private:
     static constexpr float kMaxCellOffset = 1 << 24;
 
     int CellIndexOf(float offset) const {
-        const float cells = std::clamp(offset * _inverseCellSize, -kMaxCellOffset, kMaxCellOffset);
+        // max(lo, min(x, hi)) rather than clamp: a coordinate that is not a number lands on lo.
+        const float cells = std::max(-kMaxCellOffset, std::min(offset * _inverseCellSize, kMaxCellOffset));
         const int truncated = static_cast<int>(cells);
         return truncated - (cells < static_cast<float>(truncated) ? 1 : 0);  // floor
     }

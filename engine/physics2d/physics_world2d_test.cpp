@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <limits>
 
 namespace fm {
 namespace {
@@ -223,6 +225,25 @@ TEST(PhysicsWorld2DTest, ClosestPointAfterOverlapCircleIsExactAndNeverStale) {
     world.SetPolygonPaths(level, square);
     fresh.SetPolygonPaths(freshLevel, square);
     EXPECT_EQ(world.ClosestPoint(level, p), fresh.ClosestPoint(freshLevel, p));
+}
+
+// A particle or collider whose position is not a number (a solver blown apart) must not crash
+// the world.
+TEST(PhysicsWorld2DTest, PointsThatAreNotNumbersMeetNothing) {
+    PhysicsWorld2D world;
+    const test::Paths square = {{{0, 0}, {10, 0}, {10, 10}, {0, 10}}};
+    const ColliderId polygon = world.CreatePolygonCollider(square, {0, 0}, OnLayer(kColliders));
+    const ColliderId circle = world.CreateCircleCollider({0, 0}, 1, OnLayer(kColliders));
+    const Vector2 nan{std::numeric_limits<float>::quiet_NaN(), 1.0f};
+    EXPECT_EQ(Overlaps(world, nan, 2.0f, LiquidFilter()), std::vector<ColliderId>{});
+    EXPECT_FALSE(world.OverlapPoint(polygon, nan));
+    for (const ColliderId id : {polygon, circle}) {
+        const Vector2 c = world.ClosestPoint(id, nan);
+        EXPECT_TRUE(std::isnan(c.x) || std::isnan(c.y));
+    }
+    world.SetPose(circle, {nan, 0.0f, {1, 1}});
+    world.SyncTransforms();
+    EXPECT_EQ(Overlaps(world, {5, 5}, 1.0f, LiquidFilter()).size(), 1u);
 }
 
 TEST(Physics2DTest, FacadeQueriesTheDefaultWorld) {

@@ -2,6 +2,8 @@
 
 #include "engine/physics2d/convex_hull.h"
 
+#include <glm/common.hpp>
+
 #include <cassert>
 #include <cmath>
 #include <limits>
@@ -64,6 +66,8 @@ bool PolygonShape::Contains(Vector2 q, Vector2 scale) const {
     return !IsFlat(scale) && _grid.Contains(q / scale);
 }
 
+namespace {
+
 // Nearest edge found so far by a scan of edges in the scaled frame.
 struct NearestEdge {
     float distanceSq = std::numeric_limits<float>::infinity();
@@ -71,8 +75,6 @@ struct NearestEdge {
 
     bool found() const { return edge != nullptr; }
 };
-
-namespace {
 
 // Parameter along the edge (scaled by `scale`) of its point nearest to q, and the squared
 // distance to that point. Written without branches (min and max, no clamp): cells hold few
@@ -147,16 +149,18 @@ void FindSomeNearbyEdge(const EdgeGrid& grid, int column, int row, Vector2 scale
     }
 }
 
-}  // namespace
-
-void PolygonShape::ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
-                           NearestEdge& nearest) const {
-    const int c0 = std::max(_grid.ColumnOf(local.x - reach / std::abs(scale.x)), 0);
-    const int c1 = std::min(_grid.ColumnOf(local.x + reach / std::abs(scale.x)), _grid.columns() - 1);
-    const int r0 = std::max(_grid.RowOf(local.y - reach / std::abs(scale.y)), 0);
-    const int r1 = std::min(_grid.RowOf(local.y + reach / std::abs(scale.y)), _grid.rows() - 1);
-    for (int r = r0; c0 <= c1 && r <= r1; ++r) ScanEdges(_grid.RowEdges(r, c0, c1), scale, q, nearest);
+// Every edge that meets the box of half-size `reach` (scaled frame) around the local point.
+void ScanBox(const EdgeGrid& grid, Vector2 local, float reach, Vector2 scale, Vector2 q,
+             NearestEdge& nearest) {
+    const Vector2 localReach = reach / glm::abs(scale);
+    const int c0 = std::max(grid.ColumnOf(local.x - localReach.x), 0);
+    const int c1 = std::min(grid.ColumnOf(local.x + localReach.x), grid.columns() - 1);
+    const int r0 = std::max(grid.RowOf(local.y - localReach.y), 0);
+    const int r1 = std::min(grid.RowOf(local.y + localReach.y), grid.rows() - 1);
+    for (int r = r0; c0 <= c1 && r <= r1; ++r) ScanEdges(grid.RowEdges(r, c0, c1), scale, q, nearest);
 }
+
+}  // namespace
 
 bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
     if (_grid.empty()) return false;
@@ -168,7 +172,7 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
         // Every edge within the radius meets the box around the disc, and the nearest of them
         // is the nearest of all.
         const Vector2 local = q / scale;
-        ScanBox(local, radius, scale, q, nearest);
+        ScanBox(_grid, local, radius, scale, q, nearest);
         const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
         if (near && center == nullptr) return true;
         inside = _grid.Contains(local);
@@ -191,8 +195,9 @@ Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
         const Vector2 local = q / scale;
         FindSomeNearbyEdge(_grid, _grid.ColumnOf(local.x), _grid.RowOf(local.y), scale, q, nearest);
         // Every edge nearer than the one found meets the box around the disc through it.
-        ScanBox(local, std::sqrt(nearest.distanceSq), scale, q, nearest);
+        ScanBox(_grid, local, std::sqrt(nearest.distanceSq), scale, q, nearest);
     }
+    if (!nearest.found()) return q;  // only a point that is not a number finds nothing
     return PointOn(*nearest.edge, scale, q);
 }
 

@@ -56,8 +56,6 @@ public:
 
 private:
     void Rebuild();
-    void ScanBox(Vector2 local, float reach, Vector2 scale, Vector2 q,
-                 struct NearestEdge& nearest) const;
 
     std::vector<std::vector<Vector2>> _paths;
     Vector2 _offset{0.0f, 0.0f};

@@ -17,6 +17,13 @@ constexpr int kMaxCellsPerAxis = 64;
 
 float Area(const Bounds2D& box) { return box.size().x * box.size().y; }
 
+// Cells needed to cover the extent, in [1, kMaxCellsPerAxis]; an extent that is not a number
+// (a collider placed at a position that is not one) gets one cell rather than undefined casts.
+int CellsAlong(float extent, float cell) {
+    const float cells = std::max(1.0f, std::min(std::ceil(extent / cell), float{kMaxCellsPerAxis}));
+    return static_cast<int>(cells);
+}
+
 }  // namespace
 
 void ShapeGrid::Build(std::span<const Bounds2D> boxes, std::span<const std::uint32_t> items) {
@@ -50,11 +57,14 @@ void ShapeGrid::Build(std::span<const Bounds2D> boxes, std::span<const std::uint
     if (!(cell > 0.0f)) cell = 1.0f;  // every box a single point
     _origin = _bounds.min;
     _inverseCellSize = 1.0f / cell;
-    _columns = std::clamp(static_cast<int>(std::ceil(size.x / cell)), 1, kMaxCellsPerAxis);
-    _rows = std::clamp(static_cast<int>(std::ceil(size.y / cell)), 1, kMaxCellsPerAxis);
+    _columns = CellsAlong(size.x, cell);
+    _rows = CellsAlong(size.y, cell);
 
     // Counting sort of the entries into the cells they cover.
+    // Room to spare: the world rebuilds the grid every frame while the level turns, and the
+    // cell counts wobble with the turn; growing once with headroom keeps frames allocation-free.
     const auto cellCount = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
+    _cellStart.reserve(static_cast<std::size_t>(kMaxCellsPerAxis * kMaxCellsPerAxis) + 1);
     _cellStart.assign(cellCount + 1, 0);
     for (Entry& entry : _entries) {
         entry.firstColumn = ColumnOf(entry.box.min.x);
@@ -66,6 +76,7 @@ void ShapeGrid::Build(std::span<const Bounds2D> boxes, std::span<const std::uint
         }
     }
     for (std::size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
+    if (_cellStart[cellCount] > _cellEntries.capacity()) _cellEntries.reserve(2 * _cellStart[cellCount]);
     _cellEntries.resize(_cellStart[cellCount]);
     for (const Entry& entry : _entries) {
         for (int r = entry.firstRow; r <= RowOf(entry.box.max.y); ++r) {

@@ -36,7 +36,8 @@ private:
     int ColumnOf(float x) const { return CellOf(x - _origin.x, _columns); }
     int RowOf(float y) const { return CellOf(y - _origin.y, _rows); }
     int CellOf(float offset, int count) const {
-        const float cell = std::clamp(offset * _inverseCellSize, 0.0f, static_cast<float>(count - 1));
+        // max(0, min(x, last)) rather than clamp: a coordinate that is not a number lands on 0.
+        const float cell = std::max(0.0f, std::min(offset * _inverseCellSize, static_cast<float>(count - 1)));
         return static_cast<int>(cell);  // not negative here, so truncation is the floor
     }
 
