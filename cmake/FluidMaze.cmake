@@ -4,6 +4,10 @@ set(FM_ROOT "${CMAKE_CURRENT_LIST_DIR}/..")
 
 add_library(fm_options INTERFACE)
 target_compile_options(fm_options INTERFACE -Wall -Wextra -Wpedantic)
+# GCC 12 reports false -Wrestrict overlaps inside std::string concatenation at -O3 (GCC bug 105651).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(fm_options INTERFACE -Wno-restrict)
+endif()
 if(FM_WERROR)
   target_compile_options(fm_options INTERFACE -Werror)
 endif()
