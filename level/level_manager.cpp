@@ -1,6 +1,7 @@
 #include "level/level_manager.h"
 
 #include <array>
+#include <cassert>
 #include <memory>
 
 #include "engine/core/random.h"
@@ -124,6 +125,7 @@ LevelManager::LevelInfo LevelManager::GetNextLevelToPlay() {
 }
 
 LevelManager::LevelInfo LevelManager::GetLevelInfo(std::string_view levelName, int levelIndex) {
+  assert(levelIndex < kLevelCount && "a level index lies inside the catalogue");
   if (levelIndex < 0) levelIndex = FindLevelIndex(levelName);
   LevelInfo info{.name = std::string(levelName), .numberInGame = levelIndex + 1};
 

@@ -42,7 +42,7 @@ class ScriptedInput final : public InputSource {
 
   /// True once every scripted frame has been played.
   bool done() const { return next_ >= events_.size(); }
-  /// Frames still to play (up to and including the cursor frame's events).
+  /// Frames to run until the last scripted event has been played.
   int framesLeft() const { return end_ > played_ ? end_ - played_ : 0; }
   /// Drops everything not yet played; the cursor returns to the next frame.
   void Clear();

@@ -45,13 +45,13 @@ ColliderId PhysicsWorld2D::Create(ColliderShape shape, const ColliderDef& def) {
     record.enabled = def.enabled;
     record.posePending = false;
     ++_liveCount;
-    _treeDirty = true;
+    _broadphaseDirty = true;
     // Queries and synchronisation never hold more entries than there are records, so growing
     // these here keeps the per-frame paths free of allocation.
     _hits.reserve(_records.size());
     _pendingPoses.reserve(_records.size());
-    _treeBoxes.reserve(_records.size());
-    _treeItems.reserve(_records.size());
+    _broadphaseBoxes.reserve(_records.size());
+    _broadphaseItems.reserve(_records.size());
     return {index, record.generation};
 }
 
@@ -64,7 +64,7 @@ void PhysicsWorld2D::DestroyCollider(ColliderId id) {
     GeometryChanged();
     _freeSlots.push_back(id.index);
     --_liveCount;
-    _treeDirty = true;
+    _broadphaseDirty = true;
 }
 
 bool PhysicsWorld2D::IsValid(ColliderId id) const {
@@ -102,7 +102,7 @@ void PhysicsWorld2D::SyncTransforms() {
         record.posePending = false;
         record.frame = ShapeFrame::FromPose(record.pose);
         record.bounds = record.shape.Bounds(record.frame);
-        _treeDirty = true;
+        _broadphaseDirty = true;
         GeometryChanged();
     }
     _pendingPoses.clear();
@@ -117,7 +117,7 @@ void PhysicsWorld2D::SetLayer(ColliderId id, int layer) {
 
 void PhysicsWorld2D::ShapeChanged(Record& record) {
     record.bounds = record.shape.Bounds(record.frame);
-    _treeDirty = true;
+    _broadphaseDirty = true;
     GeometryChanged();
 }
 
@@ -178,7 +178,7 @@ Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
 
 namespace {
 
-// Tree boxes are grown by a hair so that rounding in the box of a turned shape never culls a
+// Broadphase boxes are grown by a hair so that rounding in the box of a turned shape never culls a
 // disc that the exact test would find touching it.
 Bounds2D WithRoundingMargin(const Bounds2D& box) {
     const float magnitude = std::max({std::abs(box.min.x), std::abs(box.min.y),
@@ -189,24 +189,24 @@ Bounds2D WithRoundingMargin(const Bounds2D& box) {
 
 }  // namespace
 
-void PhysicsWorld2D::RebuildTreeIfNeeded() {
-    if (!_treeDirty) return;
-    _treeDirty = false;
-    _treeBoxes.clear();
-    _treeItems.clear();
+void PhysicsWorld2D::RebuildBroadphaseIfNeeded() {
+    if (!_broadphaseDirty) return;
+    _broadphaseDirty = false;
+    _broadphaseBoxes.clear();
+    _broadphaseItems.clear();
     for (std::uint32_t i = 0; i < _records.size(); ++i) {
         const Record& record = _records[i];
         if (!record.alive || record.shape.empty()) continue;
-        _treeBoxes.push_back(WithRoundingMargin(record.bounds));
-        _treeItems.push_back(i);
+        _broadphaseBoxes.push_back(WithRoundingMargin(record.bounds));
+        _broadphaseItems.push_back(i);
     }
-    _broadphase.Build(_treeBoxes, _treeItems);
+    _broadphase.Build(_broadphaseBoxes, _broadphaseItems);
 }
 
 template <class Test>
 int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
                             std::span<ColliderId> results, Test&& test) {
-    RebuildTreeIfNeeded();
+    RebuildBroadphaseIfNeeded();
     _hits.clear();
     _broadphase.Query(box, [&](std::uint32_t index) {
         const Record& record = _records[index];

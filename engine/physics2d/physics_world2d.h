@@ -150,7 +150,7 @@ private:
     const Record& RecordOf(ColliderId id) const;
     Record& MutableRecordOf(ColliderId id);
     void ShapeChanged(Record& record);
-    void RebuildTreeIfNeeded();
+    void RebuildBroadphaseIfNeeded();
     template <class Test>
     int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
                 Test&& test);
@@ -160,10 +160,10 @@ private:
     std::vector<std::uint32_t> _pendingPoses;
     std::uint64_t _nextOrder = 0;
     int _liveCount = 0;
-    bool _treeDirty = false;
+    bool _broadphaseDirty = false;
     ShapeGrid _broadphase;
-    std::vector<Bounds2D> _treeBoxes;
-    std::vector<std::uint32_t> _treeItems;
+    std::vector<Bounds2D> _broadphaseBoxes;
+    std::vector<std::uint32_t> _broadphaseItems;
     std::vector<Hit> _hits;
     std::uint64_t _geometryVersion = 0;  // bumped whenever any collider's world shape changes
     std::uint64_t _rememberedVersion = ~std::uint64_t{0};

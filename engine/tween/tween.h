@@ -12,11 +12,13 @@
 //     example in a completion callback) first advances in the next frame.
 //   - Its start value is read when it starts, that is after its delay or when its turn
 //     in a sequence comes, so chained tweens run on from where the previous one ended.
+//     A sequence is a timeline: time left over when one step ends goes to the next.
 //   - On completion it writes its end value exactly, then runs its completion callback.
 //   - A tween with a target (the object it animates, or SetTarget) stops silently, without
 //     its callback, once that object is destroyed; a sequence stops when the target of
 //     any of its tweens is destroyed.
-//   - Handles are weak: they read as inactive once the tween has ended or was killed.
+//   - Handles are weak: they read as inactive once the tween has ended or was killed,
+//     and calls on them then change nothing.
 //
 // Callbacks and accessors are stored inline, never on the heap: a completion callback
 // may capture up to 64 bytes, a getter or setter up to 48. Larger captures do not

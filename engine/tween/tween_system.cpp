@@ -105,22 +105,25 @@ TweenId TweenSystem::RootOf(TweenId id) {
   return id;
 }
 
-void TweenSystem::Insert(TweenId sequence, TweenId child, float at) {
-  TweenRecord& parent = Get(sequence);
-  TweenRecord& record = Get(child);
-  assert(parent.kind == TweenKind::Sequence);
-  assert(sequence.index != child.index);
-  assert(record.parent == kNoTween && "a tween can belong to one sequence only");
-  assert(record.elapsed == 0.0 && !record.started && "a tween must join a sequence before it starts");
-  record.parent = sequence.index;
-  record.startTime = at;
-  if (parent.lastChild == kNoTween) {
-    parent.firstChild = child.index;
+bool TweenSystem::Insert(TweenId sequence, TweenId child, float at) {
+  TweenRecord* parent = Find(sequence);
+  TweenRecord* record = Find(child);
+  if (parent == nullptr || record == nullptr) return false;
+  // A tween joins one sequence only, and before it has started playing.
+  const bool joinable = parent->kind == TweenKind::Sequence && sequence.index != child.index &&
+                        record->parent == kNoTween && record->elapsed == 0.0 && !record->started;
+  assert(joinable && "a tween joins one sequence only, before it starts");
+  if (!joinable) return false;
+  record->parent = sequence.index;
+  record->startTime = at;
+  if (parent->lastChild == kNoTween) {
+    parent->firstChild = child.index;
   } else {
-    records_[parent.lastChild].nextSibling = child.index;
+    records_[parent->lastChild].nextSibling = child.index;
   }
-  parent.lastChild = child.index;
-  parent.duration = std::max(parent.duration, at + record.delay + record.duration);
+  parent->lastChild = child.index;
+  parent->duration = std::max(parent->duration, at + record->delay + record->duration);
+  return true;
 }
 
 TweenSystem::Outcome TweenSystem::Advance(std::uint32_t index, double position, TweenId root) {
@@ -307,23 +310,29 @@ TweenId StartSequence() { return TweenSystem::Get().Allocate(TweenKind::Sequence
 
 bool IsTweenActive(TweenId id) { return TweenSystem::Get().Find(id) != nullptr; }
 
+// Calls on a handle whose tween has ended change nothing.
+
 void SetTweenDelay(TweenId id, float delay) {
   assert(delay >= 0.0f);
-  TweenRecord& record = TweenSystem::Get().Get(id);
-  assert(record.parent == kNoTween && "set the delay before adding the tween to a sequence");
-  record.delay = delay;
+  TweenRecord* record = TweenSystem::Get().Find(id);
+  if (record == nullptr) return;
+  assert(record->parent == kNoTween && "set the delay before adding the tween to a sequence");
+  if (record->parent == kNoTween) record->delay = delay;
 }
 
-void SetTweenEase(TweenId id, Ease ease) { TweenSystem::Get().Get(id).ease = ease; }
+void SetTweenEase(TweenId id, Ease ease) {
+  if (TweenRecord* record = TweenSystem::Get().Find(id)) record->ease = ease;
+}
 
 void SetTweenCallback(TweenId id, TweenCallback callback) {
-  TweenSystem::Get().Get(id).onComplete = std::move(callback);
+  if (TweenRecord* record = TweenSystem::Get().Find(id)) record->onComplete = std::move(callback);
 }
 
 void SetTweenTarget(TweenId id, const Object& target) {
-  TweenRecord& record = TweenSystem::Get().Get(id);
-  record.linked = true;
-  record.target.Retarget(&target);
+  if (TweenRecord* record = TweenSystem::Get().Find(id)) {
+    record->linked = true;
+    record->target.Retarget(&target);
+  }
 }
 
 void KillTween(TweenId id, bool complete) { TweenSystem::Get().Kill(id, complete); }
@@ -340,21 +349,23 @@ void SequenceInsert(TweenId sequence, TweenId child, float at) {
 
 void SequenceAppend(TweenId sequence, TweenId child) {
   TweenSystem& system = TweenSystem::Get();
-  const float at = system.Get(sequence).duration;
-  system.Insert(sequence, child, at);
-  system.Get(sequence).lastAppendStart = at;
+  TweenRecord* record = system.Find(sequence);
+  if (record == nullptr) return;
+  const float at = record->duration;
+  if (system.Insert(sequence, child, at)) record->lastAppendStart = at;
 }
 
 void SequenceJoin(TweenId sequence, TweenId child) {
   TweenSystem& system = TweenSystem::Get();
-  system.Insert(sequence, child, system.Get(sequence).lastAppendStart);
+  if (const TweenRecord* record = system.Find(sequence)) system.Insert(sequence, child, record->lastAppendStart);
 }
 
 void SequenceAppendInterval(TweenId sequence, float seconds) {
   assert(seconds >= 0.0f);
-  TweenRecord& record = TweenSystem::Get().Get(sequence);
-  assert(record.kind == TweenKind::Sequence);
-  record.duration += seconds;
+  TweenRecord* record = TweenSystem::Get().Find(sequence);
+  if (record == nullptr) return;
+  assert(record->kind == TweenKind::Sequence);
+  record->duration += seconds;
 }
 
 }  // namespace fm::detail

@@ -70,8 +70,9 @@ class TweenSystem {
   /// The record `id` names; it must be live.
   TweenRecord& Get(TweenId id);
 
-  /// Adds `child` to `sequence` at `at` seconds.
-  void Insert(TweenId sequence, TweenId child, float at);
+  /// Adds `child` to `sequence` at `at` seconds; false (nothing changed) when either has
+  /// ended, or `child` has started or already belongs to a sequence.
+  bool Insert(TweenId sequence, TweenId child, float at);
   /// Stops `id` (the whole sequence, for a nested tween); with `complete`, first plays it to its end.
   void Kill(TweenId id, bool complete);
   /// Stops every tween whose target is `target`; returns how many.

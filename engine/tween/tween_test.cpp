@@ -119,6 +119,20 @@ TEST_F(TweenTest, KillStopsWithoutCallbackAndCompleteJumpsToTheEnd) {
   EXPECT_EQ(callbacks, 10);
 }
 
+TEST_F(TweenTest, HandlesOfEndedTweensIgnoreCalls) {
+  Tween ended = DOScale(object.transform(), 2.0f, 0.0f);
+  engine.Step();
+  ASSERT_FALSE(ended.IsActive());
+  bool called = false;
+  ended.SetDelay(1.0f).SetEase(Ease::OutBack).OnComplete([&] { called = true; }).SetTarget(object);
+  ended.Kill(true);
+  Sequence::Create().Append(ended);  // nothing to append
+  engine.RunFrames(5);
+  EXPECT_FALSE(called);
+  EXPECT_EQ(ended.duration(), 0.0f);
+  EXPECT_EQ(Tweens::activeCount(), 0);
+}
+
 TEST_F(TweenTest, KillByTargetStopsOnlyThatTargetsTweens) {
   GameObject& other = GameObject::Create("other");
   DOScale(object.transform(), 3.0f, 1.0f);
