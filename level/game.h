@@ -224,6 +224,7 @@ class Game final : public Behaviour, public SpecialColliders {
   CoroutineHandle _loadRoutine;        // the running load sequence, if any
   CoroutineHandle _completeRoutine;    // the running completion sequence, if any
   AsyncOperation _pendingSceneLoad;    // the level scene load last asked for
+  int _failedLoadsInARow = 0;          // level files refused one after another
   Skin _currentSkin = kDefaultSkin;    // worn until the skin catalogue takes over
 };
 
