@@ -8,6 +8,7 @@
 #include "engine/gfx/renderer.h"
 #include "engine/tween/transform_tweens.h"
 #include "engine/tween/tween.h"
+#include "engine/ui/image.h"
 #include "level/key.h"
 #include "level/level_object.h"
 #include "meta/hud.h"
@@ -94,7 +95,7 @@ void Crystal::FlyToQuestIcon() {
     if (k >= 0 && static_cast<std::size_t>(k) < icons.size()) icon = icons[static_cast<std::size_t>(k)];
   }
   Transform& t = transform();
-  const Vector3 target = icon != nullptr ? WorldPointUnderHudElement(icon->transform(), t.position().z) : t.position();
+  const Vector3 target = icon != nullptr ? WorldPointUnderHudElement(*icon, t.position().z) : t.position();
   const Vector3 turn = icon != nullptr ? icon->transform().eulerAngles() : t.eulerAngles();
 
   DORotate(t, turn, kFlightDuration).SetEase(Ease::InPower);

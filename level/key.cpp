@@ -6,6 +6,8 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/renderer.h"
 #include "engine/tween/transform_tweens.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "level/game.h"
 #include "level/level_object.h"
 #include "meta/hud.h"
@@ -14,9 +16,9 @@
 
 namespace fm {
 
-Vector3 WorldPointUnderHudElement(const Transform& element, float z) {
-  // HUD elements sit on a screen-space canvas: their world position is their screen position.
-  const Vector3 screen = element.position();
+Vector3 WorldPointUnderHudElement(const Graphic& element, float z) {
+  const RectTransform* rect = element.rectTransform();
+  const Vector2 screen = rect != nullptr ? rect->screenPosition() : Vector2(element.transform().position());
   const Game* game = Game::Instance();
   const Camera* camera = game != nullptr ? game->MainCamera.get() : nullptr;
   if (camera == nullptr) return Vector3(screen.x, screen.y, z);
@@ -63,7 +65,7 @@ void Key::Collect() {
     icon = hud->keys->keys[static_cast<std::size_t>(k)];
   }
   const Vector3 target =
-      icon != nullptr ? WorldPointUnderHudElement(icon->transform(), transform().position().z) : transform().position();
+      icon != nullptr ? WorldPointUnderHudElement(*icon, transform().position().z) : transform().position();
 
   DORotate(transform(), Vector3(0.0f), kFlightDuration).SetEase(Ease::InPower);
   // The tween stops with the key: the callback never outlives it.

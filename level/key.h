@@ -14,12 +14,12 @@
 
 namespace fm {
 
+class Graphic;
 class Renderer;
-class Transform;
 
-/// The world point in the depth plane `z` under a HUD element, as the game's main camera sees it
-/// (the element's own position when there is no camera).
-Vector3 WorldPointUnderHudElement(const Transform& element, float z);
+/// The world point in the depth plane `z` under a HUD element's pivot, as the game's main camera
+/// sees it (the screen point itself when there is no camera).
+Vector3 WorldPointUnderHudElement(const Graphic& element, float z);
 
 /// A key collected by the liquid and flown to the HUD's key icons.
 class Key final : public Behaviour, public ISpecialFluidCollider {

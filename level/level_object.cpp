@@ -147,7 +147,7 @@ Vector3 LevelObject::GetFluidStartPosition() const {
   // A level without an emitter region has its liquid start nowhere in particular: its centre.
   if (collider == nullptr) return transform().position();
   Collider2D::SyncTransforms();
-  return Vector3(collider->bounds().center(), 0.0f);
+  return Vector3(collider->bounds().center.x, collider->bounds().center.y, 0.0f);
 }
 
 void LevelObject::AddEndLevelCollectable() {

@@ -11,7 +11,7 @@ list(APPEND FM_LEVEL_SOURCES
   star.cpp
   touch_input.cpp)
 list(APPEND FM_LEVEL_DEPS fm_fluid fm_render fm_tween fm_input fm_gfx fm_colliders2d)
-list(APPEND FM_LEVEL_TESTS
+set(FM_PIECES_TESTS
   camera_controller_test.cpp
   check_points_test.cpp
   crystal_test.cpp
