@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "engine/core/transform.h"
+#include "engine/gfx/texture_2d.h"
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/contact_filter2d.h"
 #include "engine/physics2d/layer_mask.h"
@@ -25,7 +26,6 @@ constexpr std::int32_t kBestCapacity = 300;
 constexpr std::int32_t kLowCapacity = 200;
 // The ground texture's full height spans this many world units (1024 / 3).
 constexpr float kGroundTextureWorldHeight = 341.33334f;
-constexpr float kMaxChannel = 255.0f;
 
 Fluid::PhysicsQualitySource& QualitySource() {
   static Fluid::PhysicsQualitySource source = nullptr;
@@ -57,6 +57,7 @@ SpecialColliders* Fluid::controller() const {
 // --- Creation -----------------------------------------------------------------------------
 
 void Fluid::Awake() {
+  _camera = Camera::main();
   _use2Iterations = true;
   const PhysicsQualitySource source = QualitySource();
   switch (source != nullptr ? source() : PhysicsQuality::Low) {
@@ -90,6 +91,10 @@ void Fluid::Awake() {
 
   particlesCount = 0;
   FluidPlugin::FluidInit(capacity, _parsAddress);
+}
+
+void Fluid::Start() {
+  if (_camera == nullptr) _camera = Camera::main();
 }
 
 void Fluid::OnDestroy() {
@@ -200,24 +205,25 @@ void Fluid::MoveParticleOutsideCollider(std::int32_t pid, const Collider2D& hit)
 
 // --- Ground field -------------------------------------------------------------------------
 
-void Fluid::InitGround(const GroundPixels* groundTex, const Transform* collisionObject) {
+void Fluid::InitGround(const Texture2D* groundTex, const Transform* collisionObject) {
   if (groundTex == nullptr) {
     _haveGroundTexture = false;
     FluidPlugin::FluidResetGround();
     return;
   }
   assert(collisionObject != nullptr);
-  const int width = groundTex->width;
-  const int height = groundTex->height;
-  const std::size_t pixelCount = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-  assert(width > 0 && height > 0 && groundTex->pixels.size() == pixelCount * 4);
+  const int width = groundTex->width();
+  const int height = groundTex->height();
   _haveGroundTexture = true;
 
-  std::vector<FluidColor> colors(pixelCount);  // once per level set-up, released below
-  for (std::size_t i = 0; i < pixelCount; ++i) {
-    const std::uint8_t* rgba = &groundTex->pixels[i * 4];
-    colors[i] = FluidColor{rgba[0] / kMaxChannel, rgba[1] / kMaxChannel, rgba[2] / kMaxChannel,
-                           rgba[3] / kMaxChannel};
+  // Rows from the bottom up, as the solver reads them; made once per level set-up.
+  std::vector<FluidColor> colors;
+  colors.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      const Color c = groundTex->GetPixel(x, y);
+      colors.push_back(FluidColor{c.r, c.g, c.b, c.a});
+    }
   }
   const Vector3 origin = collisionObject->position();
   FluidPlugin::FluidInitGround(width, height, colors.data(), simulationPars.r, FluidVector2{-origin.x, -origin.y},

@@ -27,9 +27,11 @@
 #include <vector>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
-#include "fluid/ground_pixels.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/color.h"
 #include "fluid/physics_quality.h"
 #include "fluid/solver/fluid_records.h"
 
@@ -37,6 +39,7 @@ namespace fm {
 
 class Collider2D;
 class SpecialColliders;
+class Texture2D;
 class Transform;
 
 /// The solver parameters of a fresh Fluid: a calm, slightly viscous liquid at the game's scale
@@ -80,7 +83,7 @@ class Fluid final : public Behaviour {
   /// Every particle record; the first particlesCount are live. Fixed for the Fluid's life.
   std::span<FluidParticle> particles;
   /// Palette indexed by a particle's colour id.
-  std::vector<Vector4> knownColors{{1.0f, 0.0f, 0.0f, 1.0f}};
+  std::vector<Color> knownColors{{1.0f, 0.0f, 0.0f, 1.0f}};
   /// Number of live particles.
   std::int32_t particlesCount = 0;
   /// The current level's root, set by the game controller; the driver does not read it.
@@ -113,6 +116,9 @@ class Fluid final : public Behaviour {
   float groundTexturePadding = 1.0f;
   /// Number of frozen particles, kept by the freeze operations.
   std::int32_t freezedCount = 0;
+  /// The camera whose view FreezeParticlesOutsideScreen uses: the main camera at creation, or
+  /// at start when there was none yet.
+  Ref<Camera> _camera;
 
   // --- Seams with the game controller -------------------------------------------------------
 
@@ -159,6 +165,8 @@ class Fluid final : public Behaviour {
   float FreezeParticle(std::int32_t idx);
   /// Unfreezes particle idx; returns the frozen share of the live particles.
   float UnfreezeParticle(std::int32_t idx);
+  /// Freezes every live particle more than 100 units outside _camera's view (none without one).
+  void FreezeParticlesOutsideScreen();
   /// Freezes every live particle more than 100 units outside the world box [min, max].
   void FreezeParticlesOutsideRect(Vector2 min, Vector2 max);
   /// Removes every particle and spring (records are kept as they are).
@@ -173,13 +181,8 @@ class Fluid final : public Behaviour {
   void MoveAllParticles(Vector2 movement);
   /// Mean position of the live particles (not a number without particles).
   Vector2 GetAveragePosition() const;
-  /// Centre and size (z = 0) of the axis-aligned box of the live positions.
-  struct ParticleBounds {
-    Vector3 center;  ///< Middle of the box.
-    Vector3 size;    ///< Width and height of the box.
-  };
-  /// The box around the live particles.
-  ParticleBounds GetBounds() const;
+  /// The axis-aligned box of the live positions (z = 0, no depth).
+  Bounds GetBounds() const;
   /// Sets the colour id of particle pid.
   void SetParticleColor(std::int32_t pid, std::uint16_t colorID);
   /// Recolours every live particle closer than radius to particle pid (pid included).
@@ -197,12 +200,13 @@ class Fluid final : public Behaviour {
 
   /// Builds the solver's ground field from a texture placed on collisionObject (null texture:
   /// removes it).
-  void InitGround(const GroundPixels* groundTex, const Transform* collisionObject);
+  void InitGround(const Texture2D* groundTex, const Transform* collisionObject);
   /// Whether InitGround built a ground field.
   bool HaveGroundTexture() const { return _haveGroundTexture; }
 
  protected:
   void Awake() override;
+  void Start() override;
   void Update() override;
   void OnDestroy() override;
 

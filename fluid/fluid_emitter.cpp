@@ -36,7 +36,9 @@ void FluidEmitter::Emit(Fluid& fluid) {
   if (region == nullptr) return;
   // Sample the region where it is now, not where the last physics sync left it.
   Collider2D::SyncTransforms();
-  const Bounds2D box = region->bounds();
+  const Bounds box = region->bounds();
+  const Vector3 min = box.min();
+  const Vector3 max = box.max();
   const std::int32_t count = EmissionCount(emitAsStart, fluid.simulationPars.capacity);
   for (std::int32_t n = 0; n < count; ++n) {
     Vector2 point;
@@ -46,8 +48,8 @@ void FluidEmitter::Emit(Fluid& fluid) {
         Debug::LogError("FluidEmitter '" + name() + "': no point found inside its collider; emission stopped");
         return;
       }
-      point.x = Random::Range(box.min.x, box.max.x);
-      point.y = Random::Range(box.min.y, box.max.y);
+      point.x = Random::Range(min.x, max.x);
+      point.y = Random::Range(min.y, max.y);
     } while (!region->OverlapPoint(point));
     fluid.AddParticle(point, Vector2{0.0f, 0.0f}, 0);
   }

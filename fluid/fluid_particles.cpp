@@ -84,6 +84,14 @@ float Fluid::UnfreezeParticle(std::int32_t idx) {
   return static_cast<float>(freezedCount) / static_cast<float>(particlesCount);
 }
 
+void Fluid::FreezeParticlesOutsideScreen() {
+  const Camera* camera = _camera.get();
+  if (camera == nullptr) return;
+  const Vector3 min = camera->ViewportToWorldPoint({0.0f, 0.0f, 0.0f});
+  const Vector3 max = camera->ViewportToWorldPoint({1.0f, 1.0f, 0.0f});
+  FreezeParticlesOutsideRect({min.x, min.y}, {max.x, max.y});
+}
+
 void Fluid::FreezeParticlesOutsideRect(Vector2 min, Vector2 max) {
   for (std::int32_t idx = 0; idx < particlesCount; ++idx) {
     const FluidVector2 p = particles[static_cast<std::size_t>(idx)].pos;
@@ -143,7 +151,7 @@ Vector2 Fluid::GetAveragePosition() const {
   return sum / static_cast<float>(particlesCount);
 }
 
-Fluid::ParticleBounds Fluid::GetBounds() const {
+Bounds Fluid::GetBounds() const {
   constexpr float kFar = std::numeric_limits<float>::max();
   Vector2 min{kFar, kFar};
   Vector2 max{-kFar, -kFar};
@@ -152,7 +160,7 @@ Fluid::ParticleBounds Fluid::GetBounds() const {
     min = {std::min(min.x, p.x), std::min(min.y, p.y)};
     max = {std::max(max.x, p.x), std::max(max.y, p.y)};
   }
-  return {{(max.x + min.x) / 2.0f, (max.y + min.y) / 2.0f, 0.0f}, {max.x - min.x, max.y - min.y, 0.0f}};
+  return Bounds({(max.x + min.x) / 2.0f, (max.y + min.y) / 2.0f, 0.0f}, {max.x - min.x, max.y - min.y, 0.0f});
 }
 
 void Fluid::SetParticleColor(std::int32_t pid, std::uint16_t colorID) {

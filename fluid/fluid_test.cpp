@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/random.h"
+#include "engine/gfx/texture_2d.h"
 #include "fluid/fluid_test_support.h"
 #include "fluid/solver/fluid_plugin.h"
 
@@ -259,9 +260,22 @@ INSTANTIATE_TEST_SUITE_P(Counts, EmitFreezedTest,
                                            EmitFrozenCase{4, 0, 4}));
 
 TEST_F(FluidTest, FreezesOnlyParticlesFarOutsideTheView) {
-  const Vector2 inside{0.0f, 0.0f}, nearEdge{-150.0f, 0.0f}, farLeft{-151.0f, 0.0f}, farUp{0.0f, 251.0f};
+  // The main camera shows 300 units in height on the default 1080 x 1920 screen: x within
+  // +-84.375, y within +-150.
+  GameObject& cameraObject = GameObject::Create("Main Camera");
+  cameraObject.transform().SetPosition({0.0f, 0.0f, 10.0f});
+  auto& camera = cameraObject.AddComponent<Camera>();
+  camera.SetMainCamera(true);
+  camera.SetOrthographicSize(150.0f);
+  fluid.FreezeParticlesOutsideScreen();  // the Fluid was made before any camera
+  EXPECT_EQ(fluid.freezedCount, 0);
+  engine.Step();  // Start takes the main camera
+  ASSERT_EQ(fluid._camera.get(), &camera);
+
+  const Vector2 inside{0.0f, 0.0f}, nearEdge{-184.0f, 0.0f}, farLeft{-185.0f, 0.0f}, farUp{0.0f, 251.0f};
+  fluid.RemoveAllParticles();
   for (Vector2 p : {inside, nearEdge, farLeft, farUp}) fluid.AddParticle(p, {}, 0);
-  fluid.FreezeParticlesOutsideRect({-50.0f, -150.0f}, {50.0f, 150.0f});
+  fluid.FreezeParticlesOutsideScreen();
   EXPECT_EQ(fluid.particles[0].freezed, 0);
   EXPECT_EQ(fluid.particles[1].freezed, 0);
   EXPECT_EQ(fluid.particles[2].freezed, 1);
@@ -293,9 +307,9 @@ TEST_F(FluidTest, MeasuresTheLiveParticlesOnly) {
   fluid.AddParticle({4.0f, 3.0f}, {}, 0);
   fluid.particles[2].pos = {100.0f, 100.0f};  // not live
   EXPECT_EQ(fluid.GetAveragePosition(), (Vector2{1.0f, 2.0f}));
-  const Fluid::ParticleBounds box = fluid.GetBounds();
+  const Bounds box = fluid.GetBounds();
   EXPECT_EQ(box.center, (Vector3{1.0f, 2.0f, 0.0f}));
-  EXPECT_EQ(box.size, (Vector3{6.0f, 2.0f, 0.0f}));
+  EXPECT_EQ(box.size(), (Vector3{6.0f, 2.0f, 0.0f}));
 
   fluid.RemoveAllParticles();
   EXPECT_TRUE(std::isnan(fluid.GetAveragePosition().x));
@@ -365,12 +379,13 @@ TEST_F(FluidTest, KeepsParticlesInsideAColliderByReturningThemToPrevPos) {
 // --- Ground field ---------------------------------------------------------------------------------
 
 TEST_F(FluidTest, GroundFieldHoldsTheLiquidUntilRemoved) {
-  // A 64 x 64 picture, solid in its lower half, centred on the level root at (0, 0): its
-  // 341 world units tall, the floor is the line y = 0.
+  // A 64 x 64 picture, solid in its lower half, centred on the level root at (0, 0): 341 world
+  // units tall, with its floor on the line y = 0.
   constexpr int kSize = 64;
-  std::vector<std::uint8_t> pixels(kSize * kSize * 4, 255);
-  for (int i = 0; i < kSize * kSize / 2; ++i) pixels[static_cast<std::size_t>(i) * 4] = 0;
-  const GroundPixels picture{kSize, kSize, pixels};
+  Texture2D picture(kSize, kSize);
+  for (int y = 0; y < kSize; ++y) {
+    for (int x = 0; x < kSize; ++x) picture.SetPixel(x, y, y < kSize / 2 ? kColorBlack : kColorWhite);
+  }
   GameObject& level = GameObject::Create("level");
   for (int i = 0; i < 20; ++i) fluid.AddParticle({static_cast<float>(i % 5) * 3.0f, 10.0f + (i / 5) * 3.0f}, {}, 0);
 

@@ -15,11 +15,11 @@
 
 #include "engine/core/behaviour.h"
 #include "engine/core/math.h"
+#include "fluid/solver/fluid_records.h"
 
 namespace fm {
 
 class PolygonCollider2D;
-struct FluidParticle;
 
 /// The checkpoint grid of a level and its progress measure.
 class CheckPoints final : public Behaviour {

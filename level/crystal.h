@@ -11,6 +11,7 @@
 #include "engine/core/math.h"
 #include "engine/core/ref.h"
 #include "engine/gfx/material_property_block.h"
+#include "engine/tween/tween.h"
 #include "fluid/special_fluid_collider.h"
 
 namespace fm {
@@ -75,6 +76,7 @@ class Crystal final : public Behaviour, public ISpecialFluidCollider {
   Vector3 _itinialPos{0.0f};
   float _time = 0.0f;
   Ref<LevelObject> _level;
+  Sequence _scaleAnimation;  // the pop-up or swell running now, during which the size is not kept
 };
 
 }  // namespace fm

@@ -14,7 +14,12 @@
 
 namespace fm {
 
+class Graphic;
 class Renderer;
+
+/// The world point in the depth plane `z` under a HUD element's pivot, as the game's main camera
+/// sees it (the screen point itself when there is no camera).
+Vector3 WorldPointUnderHudElement(const Graphic& element, float z);
 
 /// A key collected by the liquid and flown to the HUD's key icons.
 class Key final : public Behaviour, public ISpecialFluidCollider {
@@ -48,15 +53,18 @@ class Key final : public Behaviour, public ISpecialFluidCollider {
  protected:
   void Start() override;
   void Update() override;
+  void OnDestroy() override;
 
  private:
   void Collect();
+  void CreditKey();
 
   Ref<Renderer> _renderer;
   MaterialPropertyBlock _propBlock;
   Vector4 _fluidMaskUVRect = kFullMaskUVRect;
   bool _isCollected = false;
   std::int32_t _particlesOnThisStep = 0;
+  bool _keyCredited = false;  // the key reached the saved progress
 };
 
 }  // namespace fm

@@ -103,4 +103,7 @@ class LevelObject final : public Behaviour {
   void Awake() override;
 };
 
+/// Asks the game's haptic feedback for a hard pulse, as every collectible does when collected.
+void RequestHardHaptic();
+
 }  // namespace fm

@@ -19,6 +19,10 @@ std::vector<Collider2D*>& LiveColliders() {
   return live;
 }
 
+// Handles found by OverlapCircle before they become components. Made once: a local array would
+// construct all of its handles on every query.
+std::array<ColliderId, Collider2D::kMaxOverlapResults> gOverlapIds;
+
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
   const Vector3 scale = transform.lossyScale();
@@ -42,10 +46,14 @@ void Collider2D::SetOffset(Vector2 offset) {
   if (PhysicsWorld2D* world = shapeWorld()) world->SetOffset(colliderId(), offset);
 }
 
-Bounds2D Collider2D::bounds() const {
-  if (PhysicsWorld2D* world = shapeWorld()) return world->GetBounds(colliderId());
+Bounds Collider2D::bounds() const {
   const Vector3 position = transform().position();
-  return Bounds2D{{position.x, position.y}, {position.x, position.y}};
+  PhysicsWorld2D* world = shapeWorld();
+  if (world == nullptr) return Bounds(position, Vector3(0.0f));
+  const Bounds2D box = world->GetBounds(colliderId());
+  const Vector2 center = box.center();
+  const Vector2 size = box.size();
+  return Bounds({center.x, center.y, position.z}, {size.x, size.y, 0.0f});
 }
 
 Vector2 Collider2D::ClosestPoint(Vector2 position) const {
@@ -67,7 +75,7 @@ Collider2D* Collider2D::FromColliderId(ColliderId id) {
 int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                               std::span<Collider2D*> results) {
   assert(results.size() <= kMaxOverlapResults);
-  std::array<ColliderId, kMaxOverlapResults> ids;
+  std::array<ColliderId, kMaxOverlapResults>& ids = gOverlapIds;
   PhysicsWorld2D& world = Physics2D::defaultWorld();
   const int found = world.OverlapCircle(point, radius, filter, std::span(ids.data(), results.size()));
   // Colliders made directly in the world, with no component, are left out.

@@ -19,6 +19,7 @@
 #include <span>
 
 #include "engine/core/behaviour.h"
+#include "engine/core/bounds.h"
 #include "engine/core/math.h"
 #include "engine/physics2d/physics_world2d.h"
 #include "engine/physics2d/unique_collider.h"
@@ -42,9 +43,9 @@ class Collider2D : public Behaviour {
   /// Moves the geometry relative to the object's origin.
   void SetOffset(Vector2 offset);
 
-  /// World-space bounding box at the last synchronised pose (an empty box at the object's
-  /// position before the collider has woken).
-  Bounds2D bounds() const;
+  /// World-space bounding box at the last synchronised pose, at the object's depth with no
+  /// thickness (an empty box at the object's position before the collider has woken).
+  Bounds bounds() const;
   /// Nearest point of the solid area to `position`: the position itself when it lies inside
   /// (and before the collider has woken).
   Vector2 ClosestPoint(Vector2 position) const;

@@ -41,7 +41,8 @@ TEST_F(Collider2DTest, AddedColliderIsFoundAtItsObjectAndLeadsBackToTheComponent
   EXPECT_EQ(Collider2D::FromColliderId(circle.colliderId()), &circle);
   EXPECT_THAT(Near({10.0f, 5.0f}), ElementsAre(&circle));
   EXPECT_TRUE(Near({0.0f, 0.0f}).empty());
-  EXPECT_EQ(circle.bounds(), (Bounds2D{{9.5f, 4.5f}, {10.5f, 5.5f}}));
+  EXPECT_EQ(circle.bounds().min(), (Vector3{9.5f, 4.5f, 0.0f}));
+  EXPECT_EQ(circle.bounds().max(), (Vector3{10.5f, 5.5f, 0.0f}));
 }
 
 TEST_F(Collider2DTest, MovesReachTheWorldAtSyncTransforms) {
@@ -223,7 +224,7 @@ TEST_F(Collider2DTest, SceneFilesMakeCollidersByNameAndSetTheirFields) {
   }
   auto* box = object.GetComponent<BoxCollider2D>();
   ASSERT_TRUE(ComponentFields::Of(*box)->Find("size")->Set(*box, Vector2{6.0f, 2.0f}));
-  EXPECT_EQ(box->bounds().size(), (Vector2{6.0f, 2.0f}));
+  EXPECT_EQ(box->bounds().size(), (Vector3{6.0f, 2.0f, 0.0f}));
 }
 
 }  // namespace
