@@ -25,6 +25,7 @@
 #include "kit/test_temp_dir.h"
 #include "level/game.h"
 #include "level/game_components.h"
+#include "level/game_test_support.h"
 #include "level/level_manager.h"
 #include "level/level_scenes.h"
 #include "level/loading_scene.h"
@@ -45,15 +46,6 @@ const std::filesystem::path kAssets = FM_ASSETS_DIR;
 // The screen centre of the 1080 × 1920 test screen, and the radius of the drag arcs.
 const Vector2 kScreenCentre{540.0f, 960.0f};
 constexpr float kArcRadiusPixels = 300.0f;
-
-std::vector<nlohmann::json> ReadEvents(const std::filesystem::path& folder) {
-  std::vector<nlohmann::json> events;
-  std::ifstream file(folder / kit::Analytics::kFileName);
-  for (std::string line; std::getline(file, line);) {
-    if (!line.empty()) events.push_back(nlohmann::json::parse(line));
-  }
-  return events;
-}
 
 class GameFlowIntegrationTest : public ::testing::Test {
  protected:
@@ -81,12 +73,7 @@ class GameFlowIntegrationTest : public ::testing::Test {
   }
 
   int RunUntil(const std::function<bool()>& done, int maxFrames) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      engine.Step();
-      ++frames;
-    }
-    return frames;
+    return testing::RunFramesUntil(engine, done, maxFrames);
   }
 
   Game& game() const { return *Game::Instance(); }
@@ -154,6 +141,9 @@ TEST_F(GameFlowIntegrationTest, TheFirstLevelIsPlayedToCompletionByDragging) {
   EXPECT_EQ(states[states.size() - (game().CurrentState == GameState::LevelCompleted ? 2 : 1)],
             GameState::LevelIsPlaying);
   EXPECT_FALSE(hud.home->gameObject().activeSelf()) << "the first drag hid the home screen";
+  if (game().CurrentState == GameState::LevelIsPlaying) {
+    EXPECT_TRUE(hud.levelUI->gameObject().activeSelf()) << "and showed the level HUD";
+  }
   // Then round clockwise in quarter turns: the liquid goes along the far wall of the left
   // channel and back along the ceilings to where it started.
   for (int quarter = 0; quarter < 8 && game().CurrentState != GameState::LevelCompleted; ++quarter) {
@@ -163,6 +153,7 @@ TEST_F(GameFlowIntegrationTest, TheFirstLevelIsPlayedToCompletionByDragging) {
   }
   ASSERT_EQ(game().CurrentState, GameState::LevelCompleted) << "progress " << game().ProgressPercent();
   EXPECT_EQ(game().ProgressPercent(), 100);
+  EXPECT_FALSE(hud.levelUI->skipLevel->activeSelf()) << "no skipping during the completion";
 
   RunUntil([&] { return completedScreenFrame >= 0; }, 400);
   ASSERT_GE(completedScreenFrame, 0) << "the level-completed screen shows at the end of the sequence";
@@ -176,7 +167,7 @@ TEST_F(GameFlowIntegrationTest, TheFirstLevelIsPlayedToCompletionByDragging) {
   EXPECT_TRUE(std::abs(completionFrames - (89 + 56)) <= 1 || std::abs(completionFrames - (89 + 64)) <= 1)
       << completionFrames;
 
-  const std::vector<nlohmann::json> events = ReadEvents(data.Path());
+  const std::vector<nlohmann::json> events = testing::ReadEvents(data.Path());
   ASSERT_EQ(events.size(), 3u);
   EXPECT_EQ(events[0].at("event"), "level_started");
   EXPECT_EQ(events[0].at("level"), 1);

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engine/core/status.h"
-#include "fluid/solver/fluid_records.h"
+#include "fluid/fluid.h"
 
 namespace fm {
 
@@ -13,24 +13,15 @@ class Scene;
 /// The liquid of the game at its scale (interaction radius 10, particle radius 1, 200
 /// particles): stiff enough to hold together as one glowing body without lonely particles,
 /// soft enough to slosh and run down a channel within a second or two of turning the maze.
-inline constexpr FluidSimulationPars kGameFluidPars{
-    .capacity = 200,
-    .h = 10.0f,
-    .maxDisplacement = 2.0f,
-    .viscocityA = 0.3f,   // damps the jitter of a resting pool
-    .viscocityB = 0.05f,  // and the splash of a fast one
-    .k = 10.0f,
-    .knear = 30.0f,       // keeps particles apart inside the pool
-    .restDensity = 10.0f, // above the density of a loose spray: the liquid pulls itself together
-    .yieldRatio = 0.0f,
-    .plasticity = 0.0f,
-    .kspring = 0.0f,
-    .r = 1.0f,
-    .velocityLimit = 40.0f,
-    .impossibleV = 0.0f,
-    .gravity = {0.0f, -2.0f},
-    .springK = 1.0f,
-};
+inline constexpr FluidSimulationPars kGameFluidPars = [] {
+  FluidSimulationPars pars = kDefaultFluidSimulationPars;
+  pars.k = 10.0f;
+  pars.knear = 30.0f;       // keeps particles apart inside the pool
+  pars.restDensity = 10.0f; // above the density of a loose spray: the liquid pulls itself together
+  pars.viscocityA = 0.3f;   // damps the jitter of a resting pool
+  pars.viscocityB = 0.05f;  // and the splash of a fast one
+  return pars;
+}();
 
 /// The camera's place at the start of every level: centred on the world origin, ten units in
 /// front of the level plane.

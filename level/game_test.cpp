@@ -88,6 +88,23 @@ TEST_F(GameFlowTest, AFreshGameLoadsTheFirstLevelAndSetsItUp) {
   EXPECT_EQ(ReadEvents(data.Path())[0].at("level"), 1);
 }
 
+TEST_F(GameFlowTest, ALevelSceneAlreadyOpenBesideTheMasterSceneIsSetUpInPlace) {
+  WriteLevel("vatu11");
+  StartKit();
+  testing::LogCapture log;  // the level's emitter finds no liquid yet: it says so and emits nothing
+  SceneManager::CreateScene("MasterScene");
+  (void)SceneManager::LoadSceneAsync("vatu11");
+  engine.RunFrames(2);
+  ASSERT_EQ(SceneManager::sceneCount(), 2);
+  ASSERT_TRUE(BuildMaster(SceneManager::GetSceneAt(0)));
+  engine.RunFrames(1);
+  EXPECT_EQ(game->CurrentState, GameState::LevelIsWaiting);
+  EXPECT_FALSE(game->isLoadingLevel());
+  EXPECT_EQ(game->LoadedLevel->gameObject().name(), "vatu11");
+  EXPECT_EQ(game->CurrentLevelInfo.numberInGame, 2);
+  EXPECT_TRUE(game->CurrentLevelInfo.GiftLevel) << "the record level selection shows";
+}
+
 TEST_F(GameFlowTest, LaterLevelsNeverSendApplicationLoaded) {
   WriteLevel("vatu06");
   WriteLevel("vatu11");
@@ -293,33 +310,35 @@ TEST_F(GameFlowTest, CollectedCoinsAreThoseTheirCollectionDeactivated) {
 
 // --- The next level -----------------------------------------------------------------------------
 
-TEST_F(GameFlowTest, BelowTheRateLevelTheNextLevelComesAfterAnInterstitial) {
+// Level 1 is played; the kit allows its rate prompt at every query.
+struct AdvertCase {
+  int rateusPopupLevel;
+  bool interstitial;  // else the rate screen takes the advert's place
+};
+
+class NextLevelAdvertTest : public GameFlowTest, public ::testing::WithParamInterface<AdvertCase> {};
+
+TEST_P(NextLevelAdvertTest, TheNextLevelLoadsAtOnceAfterAnInterstitialOrTheRateScreen) {
   kit::KitSettings settings = testing::TestKitSettings();
   settings.rate_prompt_every = 1;
-  StartKit(settings, R"({"rateus_popup_level": 2})");
+  StartKit(settings, R"({"rateus_popup_level": )" + std::to_string(GetParam().rateusPopupLevel) + "}");
   WriteLevel("vatu06");
   WriteLevel("vatu11");
   StartGame();
   game->LoadNextLevel();
   const auto screen = kit::Kit::Instance()->Ads().Screen();
-  ASSERT_TRUE(screen.has_value());
-  EXPECT_EQ(screen->kind, kit::AdvertKind::Interstitial);
-  EXPECT_EQ(screen->placement, "ad_interstitial_default");
-  EXPECT_FALSE(screen->countingDown);
-  EXPECT_TRUE(game->isLoadingLevel()) << "loading does not wait for the advert";
+  ASSERT_EQ(screen.has_value(), GetParam().interstitial);
+  if (screen) {
+    EXPECT_EQ(screen->kind, kit::AdvertKind::Interstitial);
+    EXPECT_EQ(screen->placement, "ad_interstitial_default");
+    EXPECT_FALSE(screen->countingDown);
+  }
+  EXPECT_TRUE(game->isLoadingLevel()) << "loading does not wait for the advert or the rate screen";
 }
 
-TEST_F(GameFlowTest, FromTheRateLevelOnTheKitsAllowedRatePromptTakesTheAdvertsPlace) {
-  kit::KitSettings settings = testing::TestKitSettings();
-  settings.rate_prompt_every = 1;
-  StartKit(settings, R"({"rateus_popup_level": 1})");
-  WriteLevel("vatu06");
-  WriteLevel("vatu11");
-  StartGame();
-  game->LoadNextLevel();
-  EXPECT_FALSE(kit::Kit::Instance()->Ads().Screen().has_value());
-  EXPECT_TRUE(game->isLoadingLevel());
-}
+INSTANTIATE_TEST_SUITE_P(RateLevel, NextLevelAdvertTest,
+                         ::testing::Values(AdvertCase{2, true}, AdvertCase{1, false}),
+                         [](const auto& info) { return info.param.interstitial ? "Below" : "From"; });
 
 TEST_F(GameFlowTest, SkippingWithoutAnAdvertWorksOnlyInAnUnlockedBuild) {
   WriteLevel("vatu06");

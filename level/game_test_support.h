@@ -59,6 +59,16 @@ inline std::vector<std::string> EventNames(const std::vector<nlohmann::json>& ev
   return names;
 }
 
+/// Runs `engine` until `done` holds, at most `maxFrames` frames; the frames run.
+inline int RunFramesUntil(Engine& engine, const std::function<bool()>& done, int maxFrames) {
+  int frames = 0;
+  while (!done() && frames < maxFrames) {
+    engine.Step();
+    ++frames;
+  }
+  return frames;
+}
+
 /// Kit settings for tests: initialised at once; rate prompt never unless set.
 inline kit::KitSettings TestKitSettings() {
   kit::KitSettings settings;
@@ -126,14 +136,7 @@ class GameTest : public ::testing::Test {
   }
 
   /// Runs frames until `done` holds (at most `maxFrames`); the frames run.
-  int RunUntil(const std::function<bool()>& done, int maxFrames) {
-    int frames = 0;
-    while (!done() && frames < maxFrames) {
-      engine.Step();
-      ++frames;
-    }
-    return frames;
-  }
+  int RunUntil(const std::function<bool()>& done, int maxFrames) { return RunFramesUntil(engine, done, maxFrames); }
 
   /// The root object of the loaded level.
   GameObject& LevelRoot() const { return game->LoadedLevel->gameObject(); }
