@@ -2,7 +2,17 @@
 list(APPEND FM_LEVEL_SOURCES
   always_rotate.cpp
   floating.cpp
+  game.cpp
+  game_bloom.cpp
+  game_components.cpp
+  game_sequences.cpp
+  game_skins.cpp
+  game_sprites.cpp
   loading_scene.cpp
   moruna_app.cpp
-  move.cpp)
-list(APPEND FM_LEVEL_DEPS fm_fluid fm_colliders2d fm_gfx fm_input fm_tween)
+  move.cpp
+  rotate_object.cpp)
+list(APPEND FM_LEVEL_DEPS fm_fluid fm_colliders2d fm_gfx fm_input fm_platform fm_tween)
+list(APPEND FM_LEVEL_TESTS
+  loading_scene_test.cpp
+  motion_scripts_test.cpp)

@@ -167,7 +167,7 @@ void Game::OnAfterNewLevelLoaded() {
 
 Coroutine Game::CompleteLevelAnimation(int coinsCollected) {
   if (!LoadedLevel) co_await NextFrame{};
-  if (haptic) haptic->TriggerNow(Haptic::FeedbackType::Success);
+  if (haptic) haptic->TriggerNow(HapticFeedbackType::Success);
 
   if (CurrentLevelInfo.QuestLevel) {
     co_await FlickLevel();

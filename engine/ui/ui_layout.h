@@ -113,8 +113,8 @@ using UiActionResolver = std::function<std::function<void()>(std::string_view na
 
 /// What the builder needs besides the layout.
 struct UiBuildOptions {
-  UiSpriteResolver sprites;  ///< Sprite names to sprites; unset: every image plain.
-  std::shared_ptr<Font> font;  ///< Font of every text (Font::Default() when unset).
+  UiSpriteResolver sprites{};  ///< Sprite names to sprites; unset: every image plain.
+  std::shared_ptr<Font> font{};  ///< Font of every text (Font::Default() when unset).
 };
 
 /// The objects a layout became.
