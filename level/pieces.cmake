@@ -16,6 +16,7 @@ set(FM_PIECES_TESTS
   check_points_test.cpp
   crystal_test.cpp
   key_test.cpp
+  level_object_shipped_test.cpp
   level_object_test.cpp
   star_test.cpp
   touch_input_test.cpp)
