@@ -12,6 +12,9 @@ enum class HapticFeedbackType { Selection, Success, Warning, Failure, LightImpac
 /// Haptic feedback requests.
 class Haptic final : public Behaviour {
  public:
+  /// The kinds of immediate feedback.
+  using FeedbackType = HapticFeedbackType;
+
   Haptic() = default;
   Haptic(const Haptic& other) = default;
 

@@ -61,6 +61,7 @@ class Home final : public Behaviour {
   void SetCaptions();
 
   std::int32_t _shownLevel = -1;
+  int shownRole_ = 0;
   bool captioned_ = false;
 };
 

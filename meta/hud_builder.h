@@ -3,7 +3,7 @@
 // `parent`, adds each screen's behaviour, wires the HUD's fields and binds every button.
 //
 //   kit::Result<HUD*> hud = BuildHud({.parent = &root.transform(), .camera = &camera,
-//                                     .touchInput = &dragArea, .game = link});
+//                                     .touchInput = &dragArea});
 //
 // Build the HUD before the level's drag area registers for pointer presses (or author the drag
 // area inactive: the HUD activates it when it starts), so that presses on buttons reach the UI.
@@ -13,7 +13,6 @@
 
 #include "engine/ui/ui_layout.h"
 #include "kit/result.h"
-#include "meta/hud_game_link.h"
 
 namespace fm {
 
@@ -33,9 +32,7 @@ struct HudBuildOptions {
   /// The root layout file.
   std::filesystem::path layoutFile = std::filesystem::path(FM_ASSETS_DIR) / "ui" / "hud.json";
   /// Sprite names of the layouts to sprites (unset: plain rectangles).
-  UiSpriteResolver sprites;
-  /// The game controller's functions for the screens.
-  HudGameLink game;
+  UiSpriteResolver sprites{};
 };
 
 /// Builds the canvas, every screen and the HUD, or says which layout file or element failed.

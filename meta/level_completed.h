@@ -20,6 +20,8 @@ class LevelCompleted final : public SimpleScreen {
   void Show(std::int32_t coinsCollected);
   /// Hides the screen.
   void Hide() { SimpleScreen::Hide(); }
+  /// Next button: loads the next level.
+  void OnNext();
 
  private:
   std::int32_t coinsCollected_ = 0;
