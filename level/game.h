@@ -151,6 +151,9 @@ class Game final : public Behaviour, public SpecialColliders {
   /// Seeds the random generator with `seed` at creation instead of the millisecond of the local
   /// time (reproducible runs: tests, --seed); nothing restores the local-time seed.
   static void SetRandomSeed(std::optional<std::uint32_t> seed);
+  /// Makes the next Game start with the level named `name` instead of the catalogue's next one
+  /// (--level); empty restores the catalogue's choice.
+  static void SetFirstLevel(std::string name);
 
   // --- Sequences ----------------------------------------------------------------------------
 
