@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "level/level_object_test_support.h"
 
 namespace fm {
@@ -139,6 +141,28 @@ TEST_F(CheckPointsTest, AParticleStrikesOutItsCellAndTheEightAround) {
   const int undone = grid.UndoneCheckpointsCount;
   grid.StrikeOut({&particle, 1}, Vector2(0.0f), 0.0f, 1.0f);
   EXPECT_EQ(grid.UndoneCheckpointsCount, undone);
+}
+
+TEST_F(CheckPointsTest, ExactlyTheNineCellsAroundTheParticlesCellGo) {
+  // One small square (4 checkpoints) in each cell from (1, 1) to (5, 5); a particle in cell (3, 3).
+  PolygonCollider2D::PathList paths{outline};
+  for (int x = 1; x <= 5; ++x) {
+    for (int y = 1; y <= 5; ++y) {
+      paths.push_back(RectPath({10.0f * x + 2, 10.0f * y + 2}, {10.0f * x + 6, 10.0f * y + 6}));
+    }
+  }
+  CheckPoints& grid = Build(paths);
+  ASSERT_EQ(grid.CheckPointsCount, 100);
+  const FluidParticle particle = Particle({34.0f, 34.0f});
+  grid.StrikeOut({&particle, 1}, Vector2(0.0f), 0.0f, 1.0f);
+  for (int x = 1; x <= 5; ++x) {
+    for (int y = 1; y <= 5; ++y) {
+      const bool near = std::abs(x - 3) <= 1 && std::abs(y - 3) <= 1;
+      EXPECT_EQ(grid.HasCell({x, y}), !near) << x << ", " << y;
+    }
+  }
+  EXPECT_EQ(grid.UndoneCheckpointsCount, 64);
+  EXPECT_EQ(grid.ProgressInPercents(), 36);
 }
 
 TEST_F(CheckPointsTest, ParticlesAreTakenIntoLevelSpaceUnderRotationAndScale) {

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <string>
 #include <utility>
 
 #include "engine/core/debug.h"
@@ -35,6 +36,7 @@ namespace {
 
 Game* gInstance = nullptr;
 std::optional<std::uint32_t> gRandomSeed;
+std::string gFirstLevel;
 
 // Nearest integer, halves to even, of a value computed in double precision.
 int RoundHalfToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
@@ -52,6 +54,8 @@ Game::~Game() {
 Game* Game::Instance() { return gInstance; }
 
 void Game::SetRandomSeed(std::optional<std::uint32_t> seed) { gRandomSeed = seed; }
+
+void Game::SetFirstLevel(std::string name) { gFirstLevel = std::move(name); }
 
 CheckPoints* Game::checkPoints() const { return _checkPoints.get(); }
 
@@ -74,6 +78,10 @@ void Game::Start() {
   if (fluid) fluid->SetController(this);
   ApplySkin(CurrentSkin());
   if (isLoadingLevel()) return;  // a level was asked for by name before the first frame
+  if (!gFirstLevel.empty()) {
+    StartLoadSequence(LevelManager::Instance().GetLevelInfo(gFirstLevel, -1), true);
+    return;
+  }
   if (SceneManager::sceneCount() > 1) {
     // A level scene is already open beside the master scene (development).
     CurrentLevelInfo = LevelManager::Instance().CreateLevelInfoForEditorLevel(SceneManager::GetSceneAt(1).name());

@@ -128,6 +128,8 @@ class Game final : public Behaviour, public SpecialColliders {
   /// Turns the level and the liquid by `degree` about the camera controller's pivot; a drag
   /// while waiting starts play. Without `force` only while waiting or playing.
   void RotateLevel(float degree, bool force);
+  /// Coins and hidden coins collected so far: those whose objects their collection deactivated.
+  int CountCollectedCoins() const;
   /// Completes the level when the reach (and the coins, if any) round to 100 percent.
   void CheckLevelCompleted();
   /// Shows the rate screen or an interstitial, and starts loading the next level at once.
@@ -149,6 +151,9 @@ class Game final : public Behaviour, public SpecialColliders {
   /// Seeds the random generator with `seed` at creation instead of the millisecond of the local
   /// time (reproducible runs: tests, --seed); nothing restores the local-time seed.
   static void SetRandomSeed(std::optional<std::uint32_t> seed);
+  /// Makes the next Game start with the level named `name` instead of the catalogue's next one
+  /// (--level); empty restores the catalogue's choice.
+  static void SetFirstLevel(std::string name);
 
   // --- Sequences ----------------------------------------------------------------------------
 
@@ -211,7 +216,6 @@ class Game final : public Behaviour, public SpecialColliders {
  private:
   void StartLoadSequence(LevelInfo level, bool trackAplicationLoadedEvent);
   void ShowAdvertBeforeNextLevel();
-  int CountCollectedCoins() const;
   void SetLevelSpriteFloat(std::string_view property, float value);
   void SetMainBloomRadius(float radius);
 

@@ -20,6 +20,7 @@
 #include "level/key.h"
 #include "level/level_object_test_support.h"
 #include "level/star.h"
+#include "meta/moruna_game_config.h"
 
 namespace fm {
 namespace {

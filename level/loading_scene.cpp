@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "engine/core/scene_manager.h"
+#include "engine/ui/image.h"
 #include "kit/kit.h"
 
 namespace fm {
@@ -40,6 +41,9 @@ void LoadingScene::GotoGame() {
   loading = SceneManager::LoadSceneAsync(std::string(kMasterSceneName), LoadSceneMode::Single);
 }
 
-void LoadingScene::SetFill(float fill) { _loadingBarFill = fill; }
+void LoadingScene::SetFill(float fill) {
+  _loadingBarFill = fill;
+  if (LoadingBar) LoadingBar->SetFillAmount(fill);
+}
 
 }  // namespace fm

@@ -9,8 +9,11 @@
 
 #include "engine/core/async_operation.h"
 #include "engine/core/behaviour.h"
+#include "engine/core/ref.h"
 
 namespace fm {
+
+class Image;
 
 /// The loading scene's bar and the hand-over to the master scene.
 class LoadingScene final : public Behaviour {
@@ -26,6 +29,9 @@ class LoadingScene final : public Behaviour {
 
   /// The load of the master scene; none until started.
   std::optional<AsyncOperation> loading;
+
+  /// The progress bar, a filled image (may be absent: the fill is kept all the same).
+  Ref<Image> LoadingBar;
 
   /// Fill of the progress bar, 0 to 1.
   float loadingBarFill() const { return _loadingBarFill; }

@@ -71,7 +71,9 @@ TEST_F(TouchInputTest, TinyMotionsWaitUntilTheyAddUpToATenthOfAUnit) {
   while (LevelAngle() == 0.0f && frames < 20) {
     touch->OnPointerDrag({.position = {700.5f, 960}});
     ++frames;
-    if (LevelAngle() == 0.0f) EXPECT_EQ(touch->dragStartPos(), start);
+    if (LevelAngle() == 0.0f) {
+      EXPECT_EQ(touch->dragStartPos(), start);
+    }
   }
   EXPECT_GT(frames, 1);
   // The turn that comes takes the whole travel since the press, outward from the centre: positive.
