@@ -5,7 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
 #include "level/hidden_sprite.h"
 #include "level/level_object_test_support.h"
 #include "meta/user_progress.h"
@@ -101,6 +106,30 @@ TEST_F(KeyTest, AKeyStillFlyingWhenItsLevelGoesIsKeptAllTheSame) {
   EXPECT_EQ(UserProgress::Instance().KeysCount(), 1);
   engine.RunFrames(60);
   EXPECT_EQ(UserProgress::Instance().KeysCount(), 1);
+}
+
+TEST_F(KeyTest, HudElementsAreFoundInTheWorldUnderTheirScreenPosition) {
+  // An overlay canvas over a 1080 x 1920 screen, seen by a camera 284.44 units high at (0, 20).
+  Screen::SetResolution(1080, 1920);
+  GameObject& cameraObject = GameObject::Create("Camera");
+  cameraObject.transform().SetPosition({0, 20, 10});
+  Camera& camera = cameraObject.AddComponent<Camera>();
+  camera.SetOrthographicSize(160.0f * 1920.0f / 1080.0f);
+  game->MainCamera = &camera;
+  GameObject& canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  struct Case {
+    Vector2 anchor;
+    Vector2 world;
+  };
+  for (const Case& c : {Case{{0.5f, 0.5f}, {0, 20}}, Case{{1, 1}, {160, 20 + 284.444f}}, Case{{0, 0}, {-160, 20 - 284.444f}}}) {
+    GameObject& icon = GameObject::CreateWith<RectTransform>("icon", &canvasObject.transform());
+    static_cast<RectTransform&>(icon.transform()).SetLayout(c.anchor, c.anchor, Vector2(0.5f), Vector2(0.0f), {40, 40});
+    const Vector3 world = WorldPointUnderHudElement(icon.AddComponent<Image>(), -1.0f);
+    EXPECT_NEAR(world.x, c.world.x, 1e-2f) << c.anchor.x << ", " << c.anchor.y;
+    EXPECT_NEAR(world.y, c.world.y, 1e-2f) << c.anchor.x << ", " << c.anchor.y;
+    EXPECT_EQ(world.z, -1.0f);
+  }
 }
 
 }  // namespace
