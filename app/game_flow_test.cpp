@@ -102,6 +102,13 @@ class GameFlowIntegrationTest : public ::testing::Test {
     script.Wait(20).Release().Wait();  // the smoothed pointer catches up before the release
   }
 
+  // Plays `script`, then rests `restFrames`, stopping as soon as the level is completed.
+  void PlayUntilCompleted(ScriptedInput& script, int restFrames) {
+    auto completed = [this] { return game().CurrentState == GameState::LevelCompleted; };
+    while (!script.done() && !completed()) engine.Step();
+    RunUntil(completed, restFrames);
+  }
+
   kit::TestTempDir data;
   Engine engine{EngineConfig{.seed = 1}};
   FrameHook kitTick = engine.AddFrameStage(FrameStage::Input, [] {
@@ -138,24 +145,21 @@ TEST_F(GameFlowIntegrationTest, TheFirstLevelIsPlayedToCompletionByDragging) {
   EXPECT_FALSE(hud.levelUI->gameObject().activeSelf());
   engine.RunFrames(60);  // the liquid settles in the upper channel
 
-  // Along the upper channel to its far corner, then down the left channel, then slosh it up
-  // against the walls the resting pool never touches.
+  // Along the upper channel to its far corner, then down the left channel.
   ScriptedInput script;
   Turn(script, 60.0f, 30);
   script.Wait(150);
   Turn(script, -60.0f, 30);
-  script.Wait(180);
-  while (!script.done() && game().CurrentState != GameState::LevelCompleted) engine.Step();
+  PlayUntilCompleted(script, 180);
   EXPECT_EQ(states[states.size() - (game().CurrentState == GameState::LevelCompleted ? 2 : 1)],
             GameState::LevelIsPlaying);
   EXPECT_FALSE(hud.home->gameObject().activeSelf()) << "the first drag hid the home screen";
-  for (int round = 0; round < 6 && game().CurrentState != GameState::LevelCompleted; ++round) {
-    ScriptedInput slosh;
-    Turn(slosh, 90.0f, 20);
-    slosh.Wait(90);
-    Turn(slosh, -90.0f, 20);
-    slosh.Wait(90);
-    while (!slosh.done() && game().CurrentState != GameState::LevelCompleted) engine.Step();
+  // Then round clockwise in quarter turns: the liquid goes along the far wall of the left
+  // channel and back along the ceilings to where it started.
+  for (int quarter = 0; quarter < 8 && game().CurrentState != GameState::LevelCompleted; ++quarter) {
+    ScriptedInput round;
+    Turn(round, -90.0f, 30);
+    PlayUntilCompleted(round, 120);
   }
   ASSERT_EQ(game().CurrentState, GameState::LevelCompleted) << "progress " << game().ProgressPercent();
   EXPECT_EQ(game().ProgressPercent(), 100);

@@ -61,19 +61,10 @@ GameObject& MakeTemplate(const char* name, std::string_view sprite, float pixels
   return object;
 }
 
-HudGameLink LinkOf(Game& game) {
-  return {.currentLevelInfo = [&game]() -> const LevelManager::LevelInfo& { return game.CurrentLevelInfo; },
-          .progressPercent = [&game] { return game.ProgressPercent(); },
-          .loadNextLevel = [&game] { game.LoadNextLevel(); },
-          .unlockedBuild = [] { return Game::UnlockedBuild; },
-          .localizedString = [](std::string_view key, std::initializer_list<kit::LocalizedValue> values) {
-            kit::LocalizedValue v[kit::kMaxLocalizedValues];
-            std::size_t i = 0;
-            for (const kit::LocalizedValue& value : values) {
-              if (i < kit::kMaxLocalizedValues) v[i++] = value;
-            }
-            return Game::GetLocalizedString(key, v[0], v[1], v[2], v[3], v[4]);
-          }};
+// The layouts name the game's own sprites as the level files do.
+std::shared_ptr<Sprite> UiSprite(std::string_view name) {
+  if (!name.starts_with(kBuiltinSpritePrefix)) return nullptr;
+  return BuiltinSprite(name.substr(kBuiltinSpritePrefix.size()));
 }
 
 }  // namespace
@@ -122,7 +113,7 @@ Status BuildMasterScene(Scene& scene) {
   Crystal& crystal = crystalObject.AddComponent<Crystal>();
   crystal.collectProgress = &ringRenderer;
 
-  kit::Result<HUD*> hud = BuildHud({.camera = &camera, .touchInput = &dragArea, .game = LinkOf(game)});
+  kit::Result<HUD*> hud = BuildHud({.camera = &camera, .touchInput = &dragArea, .sprites = &UiSprite});
   if (!hud.IsOk()) return Status::Error("the HUD cannot be built: " + hud.Error());
 
   Haptic* haptic = FindObjectOfType<Haptic>(true);

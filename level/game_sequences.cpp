@@ -101,8 +101,10 @@ Coroutine Game::LoadLevel(LevelInfo level, bool trackAplicationLoadedEvent) {
       co_return;
     }
     LevelManager::Instance().LevelSkipped(CurrentLevelInfo);
-    LoadNextLevel();  // replaces this sequence, which ends here
-    co_return;
+    // As LoadNextLevel, but the next level still counts as the first the application loads.
+    ShowAdvertBeforeNextLevel();
+    StartLoadSequence(LevelManager::Instance().GetNextLevelToPlay(), trackAplicationLoadedEvent);
+    co_return;  // this sequence was replaced and ends here
   }
   _failedLoadsInARow = 0;
 

@@ -423,7 +423,10 @@ TEST_F(GameFlowTest, TheSpinTurnsAtLeastNinetyDegreesIntoTheRestingPose) {
     EXPECT_TRUE(oneWay);
     EXPECT_NEAR(turned, c.turn, 0.05f);
     EXPECT_NEAR(std::fmod(LevelAngle() + 0.5f, 360.0f) - 0.5f, 0.0f, 0.05f);
-    EXPECT_NEAR(frames, 89, 1) << "1.5 s in steps of 1/60 s, the first one at once";
+    // Ninety steps of 1/60 s, the first at once; the sum of the steps may fall short of 1.5 s
+    // by a rounding error, which costs one more (empty) step.
+    EXPECT_GE(frames, 90);
+    EXPECT_LE(frames, 91);
   }
 }
 

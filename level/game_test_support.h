@@ -23,16 +23,21 @@
 #include "engine/gfx/camera.h"
 #include "engine/gfx/material.h"
 #include "engine/gfx/shader.h"
+#include "engine/physics2d/circle_collider2d.h"
 #include "engine/physics2d/layer_mask.h"
 #include "fluid/fluid.h"
 #include "kit/kit.h"
 #include "kit/test_temp_dir.h"
 #include "level/bloom.h"
 #include "level/camera_controller.h"
+#include "level/crystal.h"
 #include "level/game.h"
 #include "level/game_components.h"
+#include "level/hidden_coin.h"
 #include "level/level_manager.h"
+#include "level/level_layers.h"
 #include "level/level_scenes.h"
+#include "level/star.h"
 #include "meta/user_progress.h"
 
 namespace fm::testing {
@@ -158,7 +163,23 @@ class GameTest : public ::testing::Test {
     game->lightBloom = lightBloom;
     game->fastBloom = fastBloom;
     game->LevelSpriteMaterial = std::make_shared<Material>(std::make_shared<Shader>("Level"), "LevelSprite");
+    game->coinPrefub = &MakeTemplate<Star>("CoinTemplate");
+    game->coinPrefub->colorID = 0;
+    game->hiddenCoinPrefub = &MakeTemplate<HiddenCoin>("HiddenCoinTemplate");
+    game->crystalPrefub = &MakeTemplate<Crystal>("CrystalTemplate");
     return Status::Ok();
+  }
+
+  /// An inactive collectable template with a trigger disc.
+  template <class T>
+  static T& MakeTemplate(const char* name) {
+    GameObject& object = GameObject::Create(name);
+    object.SetActive(false);
+    object.SetLayer(kCollectablesLayer);
+    auto& trigger = object.AddComponent<CircleCollider2D>();
+    trigger.SetRadius(8.0f);
+    trigger.SetIsTrigger(true);
+    return object.AddComponent<T>();
   }
 
   /// The level sprite material's float `property`.
