@@ -14,6 +14,7 @@ list(APPEND FM_LEVEL_SOURCES
   rotate_object.cpp)
 list(APPEND FM_LEVEL_DEPS fm_fluid fm_colliders2d fm_gfx fm_input fm_platform fm_tween fm_ui fm_screens)
 list(APPEND FM_LEVEL_TESTS
+  game_components_test.cpp
   game_test.cpp
   loading_scene_test.cpp
   motion_scripts_test.cpp)
