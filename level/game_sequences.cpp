@@ -101,8 +101,8 @@ Coroutine Game::LoadLevel(LevelInfo level, bool trackAplicationLoadedEvent) {
       co_return;
     }
     LevelManager::Instance().LevelSkipped(CurrentLevelInfo);
-    // As LoadNextLevel, but the next level still counts as the first the application loads.
-    ShowAdvertBeforeNextLevel();
+    // As LoadNextLevel, but without an advert (the player did nothing to earn one), and the next
+    // level still counts as the first the application loads.
     StartLoadSequence(LevelManager::Instance().GetNextLevelToPlay(), trackAplicationLoadedEvent);
     co_return;  // this sequence was replaced and ends here
   }

@@ -155,6 +155,8 @@ TEST_F(GameFlowTest, AFaultyLevelFileIsLoggedAndSkippedForTheNextLevel) {
   EXPECT_TRUE(LevelManager::Instance().WasCompleted("vatu06")) << "recorded as skipped";
   EXPECT_THAT(log.lines, Contains(HasSubstr("unknown component type \"NoSuchThing\"")));
   EXPECT_THAT(log.lines, Contains("skipping level 'vatu06'"));
+  ASSERT_NE(kit::Kit::Instance(), nullptr);
+  EXPECT_FALSE(kit::Kit::Instance()->Ads().Screen().has_value()) << "no advert for a faulty level";
   EXPECT_THAT(EventNames(ReadEvents(data.Path())), ElementsAre("level_started", "application_loaded"))
       << "the first level that loads counts as the application's first";
 }
