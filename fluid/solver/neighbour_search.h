@@ -44,6 +44,8 @@ class NeighbourState {
 
   /// Number of particle slots.
   int32_t Capacity() const { return capacity_; }
+  /// The most pairs a search can find: each takes a place in two lists.
+  int32_t PairLimit() const { return capacity_ * listStride_ / 2; }
   /// Interaction radius of the last search (or of the creation).
   float H() const { return h_; }
   /// Pairs written by the last search.

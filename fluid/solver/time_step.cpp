@@ -2,9 +2,25 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
+
+#include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
 namespace {
+
+// The direction and q of four grouped pairs, one lane per pair.
+void LoadGroupedPairs(const GroupedPair* group, Lanes* nx, Lanes* ny, Lanes* q) {
+  Lanes p[kLanes];
+  for (int32_t lane = 0; lane < kLanes; ++lane) std::memcpy(&p[lane], &group[lane], sizeof p[lane]);
+  const Lanes direction01 = __builtin_shufflevector(p[0], p[1], 1, 5, 2, 6);
+  const Lanes direction23 = __builtin_shufflevector(p[2], p[3], 1, 5, 2, 6);
+  const Lanes q01 = __builtin_shufflevector(p[0], p[1], 3, 7, 3, 7);
+  const Lanes q23 = __builtin_shufflevector(p[2], p[3], 3, 7, 3, 7);
+  *nx = __builtin_shufflevector(direction01, direction23, 0, 1, 4, 5);
+  *ny = __builtin_shufflevector(direction01, direction23, 2, 3, 6, 7);
+  *q = __builtin_shufflevector(q01, q23, 0, 1, 4, 5);
+}
 
 // Where frozen particles are parked: far from the play area and from each other.
 constexpr int32_t kParkingBase = 100000;
@@ -47,6 +63,47 @@ void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pa
     va.y -= iy;
     vb.x += ix;
     vb.y += iy;
+  }
+}
+
+void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
+                    const FluidSimulationPars& pars, float dt) {
+  if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
+  const Lanes halfDt = Splat(dt * 0.5f);
+  const Lanes viscosityA = Splat(pars.viscocityA);
+  const Lanes viscosityB = Splat(pars.viscocityB);
+  const Lanes maxDisplacement = Splat(pars.maxDisplacement);
+  const GroupedPair* pairs = groups.Pairs();
+  const int32_t entries = groups.GroupCount() * kLanes;
+  for (int32_t e = 0; e < entries; e += kLanes) {
+    const GroupedPair* group = pairs + e;
+    FluidVector2* va[kLanes];
+    FluidVector2* vb[kLanes];
+#pragma GCC unroll 4
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      va[lane] = &particles[group[lane].i1].velocity;
+      vb[lane] = &particles[group[lane].i2].velocity;
+    }
+    Lanes vax, vay, vbx, vby;
+    Transpose(LoadPair(*va[0]), LoadPair(*va[1]), LoadPair(*va[2]), LoadPair(*va[3]), &vax, &vay);
+    Transpose(LoadPair(*vb[0]), LoadPair(*vb[1]), LoadPair(*vb[2]), LoadPair(*vb[3]), &vbx, &vby);
+    Lanes nx, ny, q;
+    LoadGroupedPairs(group, &nx, &ny, &q);
+    const Lanes u = (vax - vbx) * nx + (vay - vby) * ny;
+    const Lanes impulse = halfDt * (1.0f - q) * (viscosityA * u + viscosityB * (u * u));
+    // The pairs that the array order would skip keep their velocities untouched.
+    const LaneMask apply = ~(u <= 0.0f) & ~(impulse > maxDisplacement);
+    const Lanes ix = impulse * nx;
+    const Lanes iy = impulse * ny;
+    LanePair a[kLanes];
+    LanePair b[kLanes];
+    Interleave(apply ? vax - ix : vax, apply ? vay - iy : vay, &a[0], &a[1], &a[2], &a[3]);
+    Interleave(apply ? vbx + ix : vbx, apply ? vby + iy : vby, &b[0], &b[1], &b[2], &b[3]);
+#pragma GCC unroll 4
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      StorePair(*va[lane], a[lane]);
+      StorePair(*vb[lane], b[lane]);
+    }
   }
 }
 
