@@ -13,6 +13,10 @@
 
 #include "fluid/solver/fluid_records.h"
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace fluid_solver {
 
 /// Number of lanes of a Lanes vector.
@@ -64,7 +68,31 @@ inline void Interleave(Lanes x, Lanes y, LanePair* p0, LanePair* p1, LanePair* p
   *p3 = __builtin_shufflevector(p23, p23, 2, 3);
 }
 
+/// Four records of four fields from one vector per field: record i holds lane i of a, b, c, d.
+inline void Interleave4(Lanes a, Lanes b, Lanes c, Lanes d, Lanes records[kLanes]) {
+  const Lanes ab01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+  const Lanes ab23 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+  const Lanes cd01 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+  const Lanes cd23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+  records[0] = __builtin_shufflevector(ab01, cd01, 0, 1, 4, 5);
+  records[1] = __builtin_shufflevector(ab01, cd01, 2, 3, 6, 7);
+  records[2] = __builtin_shufflevector(ab23, cd23, 0, 1, 4, 5);
+  records[3] = __builtin_shufflevector(ab23, cd23, 2, 3, 6, 7);
+}
+
 /// The same value in every lane.
 inline Lanes Splat(float v) { return Lanes{v, v, v, v}; }
+
+/// The correctly rounded square root of every lane.
+inline Lanes Sqrt(Lanes v) {
+#if defined(__SSE__)
+  return _mm_sqrt_ps(v);
+#else
+  return Lanes{std::sqrt(v[0]), std::sqrt(v[1]), std::sqrt(v[2]), std::sqrt(v[3])};
+#endif
+}
+
+/// Whether any lane of a mask is set.
+inline bool AnyLane(LaneMask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
 }  // namespace fluid_solver

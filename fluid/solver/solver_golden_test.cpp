@@ -45,7 +45,8 @@ uint64_t Fold(uint64_t hash, uint64_t value) {
 uint64_t StateHash(const BoxScene& scene, int32_t pairCount) {
   uint64_t hash =
       HashBytes(scene.particles.data(), scene.particles.size() * sizeof(FluidParticle));
-  hash = Fold(hash, HashBytes(scene.pairs.data(), static_cast<size_t>(pairCount) * sizeof(FluidPair)));
+  const size_t pairBytes = static_cast<size_t>(pairCount) * sizeof(FluidPair);
+  hash = Fold(hash, HashBytes(scene.pairs.data(), pairBytes));
   return Fold(hash, static_cast<uint64_t>(pairCount));
 }
 
