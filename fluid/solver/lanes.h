@@ -92,6 +92,15 @@ inline Lanes Sqrt(Lanes v) {
 #endif
 }
 
+/// The lanes of a mask as bits 0 to 3.
+inline unsigned LaneBits(LaneMask m) {
+#if defined(__SSE__)
+  return static_cast<unsigned>(_mm_movemask_ps(reinterpret_cast<__m128>(m)));
+#else
+  return (m[0] & 1u) | (m[1] & 2u) | (m[2] & 4u) | (m[3] & 8u);
+#endif
+}
+
 /// Whether any lane of a mask is set.
 inline bool AnyLane(LaneMask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
 
