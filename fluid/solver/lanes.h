@@ -102,6 +102,6 @@ inline unsigned LaneBits(LaneMask m) {
 }
 
 /// Whether any lane of a mask is set.
-inline bool AnyLane(LaneMask m) { return (m[0] | m[1] | m[2] | m[3]) != 0; }
+inline bool AnyLane(LaneMask m) { return LaneBits(m) != 0; }
 
 }  // namespace fluid_solver

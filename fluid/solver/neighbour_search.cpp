@@ -85,7 +85,8 @@ NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
       sortedY_(static_cast<size_t>(capacity_)),
       sortedPosition_(static_cast<size_t>(capacity_)),
       hits_(static_cast<size_t>(capacity_)),
-      listStride_(std::min(capacity_ - 1, kMaxNeighbours)),
+      listRoom_(std::min(capacity_ - 1, kMaxNeighbours)),
+      listStride_(listRoom_ + kListPadding),
       lists_(static_cast<size_t>(capacity_) * static_cast<size_t>(listStride_)),
       listCounts_(static_cast<size_t>(capacity_)) {
   assert(capacity_ < kCapacityLimit);

@@ -6,8 +6,9 @@
 // the offsets, distances and pushes of four neighbours at once, each lane the scalar formula. The
 // densities and the particle's own displacement are sums, which keep list order.
 //
-// A list's last group of four is filled up with its last entry: the extra lanes measure that
-// neighbour again, write the same cached values again and push it by -0, which changes no bits.
+// A list's last group of four is filled up with its last entry (in the list's padding and in the
+// scratch): the extra lanes measure that neighbour again, write the same cached values again and
+// push it by -0, which changes no bits.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -79,6 +80,11 @@ LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
   return (q <= 0.0f) | (q >= 1.0f);
 }
 
+// Fills up the last group of a list of n > 0 with its last entry.
+void PadList(uint16_t* list, int32_t n) {
+  for (int32_t k = n; k < n + kListPadding; ++k) list[k] = list[n - 1];
+}
+
 // Drops the entries out of range by moving the last entry into their place; the moved entry is
 // examined in its turn. Dropped ones keep only their q. Returns the new count.
 int32_t DropOutOfRange(FluidParticle* particles, uint16_t* list, int32_t n, ListScratch& s) {
@@ -98,6 +104,7 @@ int32_t DropOutOfRange(FluidParticle* particles, uint16_t* list, int32_t n, List
     s.ny[k] = s.ny[n];
   }
   // The last group is filled up with the last entry again.
+  if (n > 0) PadList(list, n);
   for (int32_t k = n; n > 0 && k % kLanes != 0; ++k) {
     s.q[k] = s.q[n - 1];
     s.bigQ[k] = s.bigQ[n - 1];
@@ -142,6 +149,7 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint16_t* list,
                    uint16_t& listCount, const Coefficients& co, ListScratch& s) {
   int32_t n = listCount;
   assert(n <= kMaxNeighbours);
+  if (n > 0) PadList(list, n);
   const int32_t whole = n / kLanes * kLanes;
   // Positions do not change until the pressure is applied, so all offsets can be taken first.
   LanePair densities{0.0f, 0.0f};
@@ -150,11 +158,9 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint16_t* list,
     outOfRange |= MeasureGroup(particles, list + k, k, kLanes, pi.pos, co.g, s, &densities);
   }
   if (whole < n) {
-    const uint16_t last = list[n - 1];
-    const uint16_t tail[kLanes] = {list[whole], whole + 1 < n ? list[whole + 1] : last,
-                                   whole + 2 < n ? list[whole + 2] : last, last};
-    outOfRange |= MeasureGroup(particles, tail, whole, n - whole, pi.pos, co.g, s, &densities) &
-                  InList(whole, n);
+    outOfRange |=
+        MeasureGroup(particles, list + whole, whole, n - whole, pi.pos, co.g, s, &densities) &
+        InList(whole, n);
   }
   if (AnyLane(outOfRange)) {
     n = DropOutOfRange(particles, list, n, s);
@@ -177,14 +183,10 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint16_t* list,
     PushGroup<false>(particles, list + k, k, LaneMask{}, pressure, pressureNear, co.c, s, &delta);
   }
   for (int32_t k = pushedWhole; k < n; k += kLanes) {
-    const uint16_t last = list[n - 1];
-    const uint16_t group[kLanes] = {list[k], k + 1 < n ? list[k + 1] : last,
-                                    k + 2 < n ? list[k + 2] : last,
-                                    k + 3 < n ? list[k + 3] : last};
     const Lanes q = LoadLanes(s.q + k);
     LaneMask pushed = InList(k, n);
     if (checkRange) pushed &= (q > 0.0f) & (q < 1.0f);
-    PushGroup<true>(particles, group, k, pushed, pressure, pressureNear, co.c, s, &delta);
+    PushGroup<true>(particles, list + k, k, pushed, pressure, pressureNear, co.c, s, &delta);
   }
   StorePair(pi.pos, LoadPair(pi.pos) + delta);
 }
