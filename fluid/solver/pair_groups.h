@@ -39,6 +39,8 @@ class PairGroups {
   /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity. Returns false,
   /// leaving no groups, when the rounds need more groups than there is room for.
   bool Build(const FluidPair* pairs, int32_t pairCount);
+  /// Whether the last Build kept the grouping of the one before.
+  bool KeptGrouping() const { return keptGrouping_; }
 
   /// Number of groups.
   int32_t GroupCount() const { return groupCount_; }
@@ -51,10 +53,16 @@ class PairGroups {
   int32_t maxPairs_;
   int32_t maxGroups_;
   int32_t groupCount_ = 0;
+  bool keptGrouping_ = false;
+  bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
+  bool Regroup(const FluidPair* pairs, int32_t pairCount);
+
   std::vector<int32_t> nextRound_;  // per particle: the round of its next pair at the earliest
   std::vector<int32_t> pairRound_;  // per pair: its round
   std::vector<int32_t> place_;      // per round: its size, then its next place
-  std::vector<int32_t> pairPlace_;  // per pair: its place among the grouped pairs
+  std::vector<uint32_t> joined_;    // per pair of the last grouping: i1 | i2 << 16
+  int32_t joinedCount_ = -1;        // pairs of the last grouping; -1 for none
+  std::vector<int32_t> source_;     // per grouped entry: the pair it holds
   std::vector<GroupedPair> grouped_;
 };
 

@@ -107,6 +107,33 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
   }
 }
 
+TEST(PairGroups, TheSamePairsKeepTheirGroupingAndTakeTheirNewValues) {
+  PairedCloud cloud(250, 100.0f, 9);
+  cloud.pars.viscocityA = 0.8f;
+  cloud.pars.viscocityB = 0.3f;
+  PairGroups groups(250, cloud.pairCount);
+  ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+  EXPECT_FALSE(groups.KeptGrouping());
+
+  // The next search finds the same pairs, a little moved; then one pair fewer.
+  for (int32_t k = 0; k < cloud.pairCount; ++k) {
+    fgCachedValues& v = cloud.pairs[k].cachedValues;
+    v = fgCachedValues{v.rNy, -v.rNx, v.q * 0.9f, 0.0f};
+  }
+  for (int32_t count : {cloud.pairCount, cloud.pairCount - 1}) {
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), count));
+    EXPECT_EQ(groups.KeptGrouping(), count == cloud.pairCount);
+    std::vector<FluidParticle> inArrayOrder = cloud.particles;
+    std::vector<FluidParticle> inGroups = cloud.particles;
+    ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), count, cloud.pars, 0.075f);
+    ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
+    EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
+                          inGroups.size() * sizeof(FluidParticle)),
+              0)
+        << count << " pairs";
+  }
+}
+
 TEST(PairGroups, PairsChainedEndToEndNeedMoreRoomAndAreRefused) {
   // A row of particles 0.9 h apart: every pair waits for the one before, one pair per group.
   std::vector<FluidParticle> row;
