@@ -92,6 +92,24 @@ inline Lanes Sqrt(Lanes v) {
 #endif
 }
 
+/// a where a < b, else b, in every lane (so b where either is not a number).
+inline Lanes Min(Lanes a, Lanes b) {
+#if defined(__SSE__)
+  return _mm_min_ps(a, b);
+#else
+  return a < b ? a : b;
+#endif
+}
+
+/// a where a > b, else b, in every lane (so b where either is not a number).
+inline Lanes Max(Lanes a, Lanes b) {
+#if defined(__SSE__)
+  return _mm_max_ps(a, b);
+#else
+  return a > b ? a : b;
+#endif
+}
+
 /// The lanes of a mask as bits 0 to 3.
 inline unsigned LaneBits(LaneMask m) {
 #if defined(__SSE__)

@@ -147,7 +147,7 @@ void NeighbourState::Sweep(int32_t count) {
   const uint16_t* positions = sortedPosition_.data();
   int32_t* hits = hits_.data();
   uint16_t* counts = listCounts_.data();
-  uint16_t* lists = lists_.data();
+  uint32_t* lists = lists_.data();
   const auto stride = static_cast<size_t>(listStride_);
   FluidPair* pairs = pairs_;
   const int32_t maxPairs = maxPairs_;
@@ -166,7 +166,8 @@ void NeighbourState::Sweep(int32_t count) {
 
     // A's count stays in a register: no hit's list is A's own.
     const uint16_t positionA = positions[a];
-    uint16_t* listA = lists + positionA * stride;
+    uint32_t* listA = lists + positionA * stride;
+    const uint32_t entryA = ListEntry(positionA);
     uint16_t countA = counts[positionA];
     for (int32_t t = 0; t < hitCount; ++t) {
       const int32_t b = hits[t];
@@ -189,8 +190,8 @@ void NeighbourState::Sweep(int32_t count) {
       pair.cachedValues.rNy = dy / s;
       pair.cachedValues.q = s * inverseH;
 
-      listA[countA] = positionB;
-      lists[positionB * stride + countB] = positionA;
+      listA[countA] = ListEntry(positionB);
+      lists[positionB * stride + countB] = entryA;
       ++countA;
       counts[positionB] = static_cast<uint16_t>(countB + 1);
     }

@@ -21,6 +21,21 @@ inline constexpr int kNeighbourListLimit = 200;
 inline constexpr int kMaxNeighbours = kNeighbourListLimit + 1;
 /// Positions are 16-bit and read as signed values, so the capacity stays below this.
 inline constexpr int32_t kCapacityLimit = 32768;
+/// The list entry of the particle at array position i: its byte offset in the array.
+inline uint32_t ListEntry(uint16_t i) { return static_cast<uint32_t>(i) * sizeof(FluidParticle); }
+/// The array position of a list entry.
+inline uint16_t ListPosition(uint32_t entry) {
+  return static_cast<uint16_t>(entry / sizeof(FluidParticle));
+}
+/// The particle of a list entry.
+inline FluidParticle& ListParticle(FluidParticle* particles, uint32_t entry) {
+  return *reinterpret_cast<FluidParticle*>(reinterpret_cast<char*>(particles) + entry);
+}
+/// The particle of a list entry, to read.
+inline const FluidParticle& ListParticle(const FluidParticle* particles, uint32_t entry) {
+  return *reinterpret_cast<const FluidParticle*>(reinterpret_cast<const char*>(particles) + entry);
+}
+
 /// Entries after a list's count that its owner may overwrite: the relaxation fills up a last
 /// partial group of four with copies of the last entry.
 inline constexpr int32_t kListPadding = 3;
@@ -56,8 +71,9 @@ class NeighbourState {
   /// The pair array of the last search (null before the first one).
   const FluidPair* Pairs() const { return pairs_; }
   /// Neighbour list of particle slot i, with kListPadding entries to spare; the relaxation
-  /// prunes it in place.
-  uint16_t* List(int32_t i) { return lists_.data() + static_cast<size_t>(i) * listStride_; }
+  /// prunes it in place. Entries are the neighbours' byte offsets in the particle array, which
+  /// the hot loops add to its address without scaling.
+  uint32_t* List(int32_t i) { return lists_.data() + static_cast<size_t>(i) * listStride_; }
   /// Number of entries in the neighbour list of particle slot i.
   uint16_t& ListCount(int32_t i) { return listCounts_[static_cast<size_t>(i)]; }
 
@@ -88,7 +104,7 @@ class NeighbourState {
   // followed by the padding.
   int32_t listRoom_;
   int32_t listStride_;
-  std::vector<uint16_t> lists_;
+  std::vector<uint32_t> lists_;
   std::vector<uint16_t> listCounts_;
 };
 

@@ -44,17 +44,20 @@ struct Coefficients {
 // The lanes of the entries k ... k + 3 that a list of n holds.
 LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
 
-// Measures the neighbours j[0 ... 3] at list places k ... k + 3 from pi, stores what it finds and
-// adds (1 - q)^2 and (1 - q)^3 of the first `summed` of them to the densities, in order.
-// Returns the lanes whose q is out of range.
+// Measures the neighbours j[0 ... 3] at list places k ... k + 3 from pi, stores what it finds,
+// adds (1 - q)^2 and (1 - q)^3 of the first `summed` of them to the densities, in order, and
+// takes their q into the running lowest and highest q (a q that is not a number into neither).
 // Kept inline so that the running sums stay in registers.
-[[gnu::always_inline]] inline LaneMask MeasureGroup(const FluidParticle* particles,
-                                                    const uint16_t* j, int32_t k, int32_t summed,
+[[gnu::always_inline]] inline void MeasureGroup(const FluidParticle* particles,
+                                                    const uint32_t* j, int32_t k, int32_t summed,
                                                     FluidVector2 pi, float g, ListScratch& s,
-                                                    LanePair* densities) {
+                                                    LanePair* densities, Lanes* lowQ,
+                                                    Lanes* highQ) {
   Lanes dx, dy;
-  Transpose(LoadPair(particles[j[0]].pos), LoadPair(particles[j[1]].pos),
-            LoadPair(particles[j[2]].pos), LoadPair(particles[j[3]].pos), &dx, &dy);
+  Transpose(LoadPair(ListParticle(particles, j[0]).pos),
+            LoadPair(ListParticle(particles, j[1]).pos),
+            LoadPair(ListParticle(particles, j[2]).pos),
+            LoadPair(ListParticle(particles, j[3]).pos), &dx, &dy);
   dx = dx - pi.x;
   dy = dy - pi.y;
   const Lanes r = Sqrt(dx * dx + dy * dy);
@@ -77,24 +80,25 @@ LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
   } else {
     for (int32_t lane = 0; lane < summed; ++lane) *densities += terms[lane];
   }
-  return (q <= 0.0f) | (q >= 1.0f);
+  *lowQ = Min(q, *lowQ);
+  *highQ = Max(q, *highQ);
 }
 
 // Fills up the last group of a list of n > 0 with its last entry.
-void PadList(uint16_t* list, int32_t n) {
+void PadList(uint32_t* list, int32_t n) {
   for (int32_t k = n; k < n + kListPadding; ++k) list[k] = list[n - 1];
 }
 
 // Drops the entries out of range by moving the last entry into their place; the moved entry is
 // examined in its turn. Dropped ones keep only their q. Returns the new count.
-int32_t DropOutOfRange(FluidParticle* particles, uint16_t* list, int32_t n, ListScratch& s) {
+int32_t DropOutOfRange(FluidParticle* particles, uint32_t* list, int32_t n, ListScratch& s) {
   int32_t k = 0;
   while (k < n) {
     if (!(s.q[k] <= 0.0f || s.q[k] >= 1.0f)) {
       ++k;
       continue;
     }
-    particles[list[k]].cachedValues.q = s.q[k];
+    ListParticle(particles, list[k]).cachedValues.q = s.q[k];
     --n;
     list[k] = list[n];
     s.q[k] = s.q[n];
@@ -118,7 +122,7 @@ int32_t DropOutOfRange(FluidParticle* particles, uint16_t* list, int32_t n, List
 // Pushes the neighbours j[0 ... 3] at list places k ... k + 3 and takes the pushes off the
 // particle's own displacement, in order. Lanes outside `pushed` push by -0.
 template <bool kMasked>
-[[gnu::always_inline]] inline void PushGroup(FluidParticle* particles, const uint16_t* j,
+[[gnu::always_inline]] inline void PushGroup(FluidParticle* particles, const uint32_t* j,
                                              int32_t k, LaneMask pushed, float pressure,
                                              float pressureNear, float c, const ListScratch& s,
                                              LanePair* delta) {
@@ -138,14 +142,14 @@ template <bool kMasked>
   Interleave4(nx, ny, LoadLanes(s.q + k), bigQ, cached);
 #pragma GCC unroll 4
   for (int32_t lane = 0; lane < kLanes; ++lane) {
-    FluidParticle& pj = particles[j[lane]];
+    FluidParticle& pj = ListParticle(particles, j[lane]);
     std::memcpy(&pj.cachedValues, &cached[lane], sizeof pj.cachedValues);
     StorePair(pj.pos, LoadPair(pj.pos) + push[lane]);
     *delta -= push[lane];
   }
 }
 
-void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint16_t* list,
+void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
                    uint16_t& listCount, const Coefficients& co, ListScratch& s) {
   int32_t n = listCount;
   assert(n <= kMaxNeighbours);
@@ -153,16 +157,17 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint16_t* list,
   const int32_t whole = n / kLanes * kLanes;
   // Positions do not change until the pressure is applied, so all offsets can be taken first.
   LanePair densities{0.0f, 0.0f};
-  LaneMask outOfRange{};
+  // The filled-up lanes repeat the last entry's q, so they change neither bound.
+  Lanes lowQ = Splat(0.5f);
+  Lanes highQ = Splat(0.5f);
   for (int32_t k = 0; k < whole; k += kLanes) {
-    outOfRange |= MeasureGroup(particles, list + k, k, kLanes, pi.pos, co.g, s, &densities);
+    MeasureGroup(particles, list + k, k, kLanes, pi.pos, co.g, s, &densities, &lowQ, &highQ);
   }
   if (whole < n) {
-    outOfRange |=
-        MeasureGroup(particles, list + whole, whole, n - whole, pi.pos, co.g, s, &densities) &
-        InList(whole, n);
+    MeasureGroup(particles, list + whole, whole, n - whole, pi.pos, co.g, s, &densities, &lowQ,
+                 &highQ);
   }
-  if (AnyLane(outOfRange)) {
+  if (AnyLane((lowQ <= 0.0f) | (highQ >= 1.0f))) {
     n = DropOutOfRange(particles, list, n, s);
     listCount = static_cast<uint16_t>(n);
     densities = LanePair{0.0f, 0.0f};
