@@ -8,6 +8,7 @@
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "fluid/solver/fluid_solver.h"
@@ -83,17 +84,24 @@ uint64_t RunGolden(GoldenRun& run, int frames) {
   return hash;
 }
 
-// 200 particles stacked in a box just wide enough for them: the liquid settles and rests.
-GoldenRun RestingBlock() {
+// Particles in a box of the given size and wall thickness, with room for all their pairs.
+GoldenRun InBox(std::vector<FluidParticle> particles, int32_t width, int32_t height,
+                int32_t wall) {
   GoldenRun run;
   BoxScene& scene = run.scene;
-  scene.pars = scene::LiquidPars(200);
-  scene.width = 76;
-  scene.height = 120;
-  scene.pixels = scene::BoxTexture(scene.width, scene.height, 8);
-  scene.particles = scene::Block(200, FluidVector2{12.0f, 12.0f}, 14, 4.0f);
-  scene.pairs.resize(200 * 201 / 2);
+  const auto count = static_cast<int32_t>(particles.size());
+  scene.pars = scene::LiquidPars(count);
+  scene.width = width;
+  scene.height = height;
+  scene.pixels = scene::BoxTexture(width, height, wall);
+  scene.particles = std::move(particles);
+  scene.pairs.resize(static_cast<size_t>(count) * (count + 1) / 2);
   return run;
+}
+
+// 200 particles stacked in a box just wide enough for them: the liquid settles and rests.
+GoldenRun RestingBlock() {
+  return InBox(scene::Block(200, FluidVector2{12.0f, 12.0f}, 14, 4.0f), 76, 120, 8);
 }
 
 // The benchmarks' dam break: a block released into a box twice its width.
@@ -139,14 +147,7 @@ GoldenRun SpringsAndFrozen() {
 // 300 particles crammed into a small square: full neighbour lists, a full pair array, violent
 // pressure and many neighbours pruned by the relaxation.
 GoldenRun Crowded() {
-  GoldenRun run;
-  BoxScene& scene = run.scene;
-  scene.pars = scene::LiquidPars(300);
-  scene.width = 160;
-  scene.height = 160;
-  scene.pixels = scene::BoxTexture(scene.width, scene.height, 24);
-  scene.particles = scene::Cloud(300, 60.0f, 40.0f, 80.0f, 60.0f, 3);
-  scene.pairs.resize(300 * 301 / 2);
+  GoldenRun run = InBox(scene::Cloud(300, 60.0f, 40.0f, 80.0f, 60.0f, 3), 160, 160, 24);
   run.maxPairs = 15000;
   return run;
 }
