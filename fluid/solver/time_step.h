@@ -3,7 +3,10 @@
 // after the collision passes, the velocity update.
 //
 // Each pass updates the particle array in place and in array order; later particles see the
-// changes of earlier ones, so the passes are sequential by design.
+// changes of earlier ones, so the passes are sequential by design. Where the hardware can do
+// better, work is regrouped without changing a result: the viscosity runs independent pairs four
+// at a time (pair_groups.h), the relaxation four neighbours of one particle at a time
+// (relaxation.cpp).
 #pragma once
 
 #include <cstdint>
