@@ -96,6 +96,7 @@ void PhysicsWorld2D::SetPose(ColliderId id, const Pose2D& pose) {
 const Pose2D& PhysicsWorld2D::GetPose(ColliderId id) const { return RecordOf(id).pose; }
 
 void PhysicsWorld2D::SyncTransforms() {
+    if (_beforeSync != nullptr) _beforeSync(*this);
     for (std::uint32_t index : _pendingPoses) {
         Record& record = _records[index];
         if (!record.alive || !record.posePending) continue;

@@ -3,7 +3,9 @@
 // Colliders are records behind weak handles (ColliderId), kept with their creation order so
 // that every world query reports in that order. Each record has a pose (position, rotation
 // about z, scale) that SetPose stages and SyncTransforms applies, a layer, a trigger flag, an
-// enabled flag and an opaque user pointer for the component that owns it.
+// enabled flag and an opaque user pointer for the component that owns it. A layer that owns
+// colliders (the collider components) registers a before-sync hook, so that every
+// SyncTransforms first stages the poses of whatever that layer has seen move.
 //
 // Sections: creation and handles; pose and synchronisation; properties; geometry; queries on
 // one collider; world queries.
@@ -58,8 +60,14 @@ public:
     void SetPose(ColliderId id, const Pose2D& pose);
     /// The latest pose set, staged or applied.
     const Pose2D& GetPose(ColliderId id) const;
-    /// Applies every staged pose, so that queries see the colliders where they now are.
+    /// Runs the before-sync hook, then applies every staged pose, so that queries see the
+    /// colliders where they now are.
     void SyncTransforms();
+
+    /// Called first by every SyncTransforms with this world, to stage moved poses.
+    using BeforeSyncHook = void (*)(PhysicsWorld2D& world);
+    /// Sets the one before-sync hook of this world (null for none).
+    void SetBeforeSyncHook(BeforeSyncHook hook) { _beforeSync = hook; }
 
     // --- Properties -----------------------------------------------------------------------
 
@@ -158,6 +166,7 @@ private:
     std::vector<Record> _records;
     std::vector<std::uint32_t> _freeSlots;
     std::vector<std::uint32_t> _pendingPoses;
+    BeforeSyncHook _beforeSync = nullptr;
     std::uint64_t _nextOrder = 0;
     int _liveCount = 0;
     bool _broadphaseDirty = false;
