@@ -80,11 +80,11 @@ public:
     /// Whether the collider is a trigger.
     bool IsTrigger(ColliderId id) const { return RecordOf(id).isTrigger; }
     /// Makes the collider a trigger or a solid.
-    void SetTrigger(ColliderId id, bool isTrigger) { MutableRecordOf(id).isTrigger = isTrigger; }
+    void SetTrigger(ColliderId id, bool isTrigger);
     /// Whether world queries may report the collider.
     bool IsEnabled(ColliderId id) const { return RecordOf(id).enabled; }
     /// Enables or disables the collider for world queries.
-    void SetEnabled(ColliderId id, bool enabled) { MutableRecordOf(id).enabled = enabled; }
+    void SetEnabled(ColliderId id, bool enabled);
     /// The owner's pointer given at creation or by SetUserData.
     void* GetUserData(ColliderId id) const { return RecordOf(id).userData; }
     /// Sets the owner's pointer.
@@ -162,6 +162,9 @@ private:
     template <class Test>
     int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
                 Test&& test);
+    static ShapeGrid::Filter BroadphaseFilter(const ContactFilter2D& filter) {
+        return {filter.useLayerMask ? static_cast<std::uint32_t>(filter.layerMask.value) : ~0u, filter.useTriggers};
+    }
 
     std::vector<Record> _records;
     std::vector<std::uint32_t> _freeSlots;
@@ -171,8 +174,7 @@ private:
     int _liveCount = 0;
     bool _broadphaseDirty = false;
     ShapeGrid _broadphase;
-    std::vector<Bounds2D> _broadphaseBoxes;
-    std::vector<std::uint32_t> _broadphaseItems;
+    std::vector<ShapeGrid::Box> _broadphaseBoxes;
     std::vector<Hit> _hits;
     std::uint64_t _geometryVersion = 0;  // bumped whenever any collider's world shape changes
     std::uint64_t _rememberedVersion = ~std::uint64_t{0};
