@@ -30,6 +30,7 @@ void ShapeGrid::Build(std::span<const Box> boxes) {
     _large.clear();
     _entries.clear();
     _columns = _rows = _words = 0;
+    _passingValid = false;
     if (boxes.empty()) return;
 
     Bounds2D all = boxes[0].bounds;
@@ -66,6 +67,7 @@ void ShapeGrid::Build(std::span<const Box> boxes) {
         _cellWords.reserve(static_cast<std::size_t>(kMaxCellsPerAxis * kMaxCellsPerAxis) * static_cast<std::size_t>(_words));
     }
     _cellWords.assign(words, 0);
+    _passing.resize(static_cast<std::size_t>(_words));
     for (std::size_t i = 0; i < _entries.size(); ++i) {
         const Bounds2D& box = _entries[i].bounds;
         const Word bit = Word{1} << (i % kWordBits);

@@ -7,8 +7,9 @@
 // query ORs the words of its cells together and tests each box it finds once: no lists to
 // walk, no duplicates to drop. Boxes that cover a large share of the whole (the level's own
 // maze polygon) would sit in every cell; they are kept beside the grid and tested one by one.
-// Each box carries its collider's layer bit and trigger flag, so that a query drops what its
-// filter rejects without looking the collider up.
+// Each box carries its collider's layer bit and trigger flag; the bit set of the boxes that
+// pass a filter is kept for the last filter asked (a collider pass asks the same one hundreds of
+// times), so a query never even tests a box that its filter rejects.
 #pragma once
 
 #include "engine/physics2d/bounds2d.h"
@@ -41,19 +42,19 @@ public:
     void Build(std::span<const Box> boxes);
 
     /// Calls visit(item) once for every box that intersects the query box and passes the
-    /// filter, in no set order.
+    /// filter, in no set order. Not const: it keeps the filter's bit set for the next query.
     template <class Visit>
-    void Query(const Bounds2D& box, Filter filter, Visit&& visit) const;
+    void Query(const Bounds2D& box, Filter filter, Visit&& visit);
 
 private:
     using Word = std::uint64_t;
     static constexpr int kWordBits = 64;
 
-    static bool Visits(const Box& entry, const Bounds2D& box, Filter filter) {
+    static bool Passes(const Box& entry, Filter filter) {
         // Bitwise and: one branch instead of several poorly predicted ones.
-        return entry.bounds.Intersects(box) & ((entry.layers & filter.layers) != 0) &
-               (filter.triggers | !entry.trigger);
+        return ((entry.layers & filter.layers) != 0) & (filter.triggers | !entry.trigger);
     }
+    const Word* PassingWords(Filter filter);
     int ColumnOf(float x) const { return CellOf(x - _origin.x, _columns); }
     int RowOf(float y) const { return CellOf(y - _origin.y, _rows); }
     int CellOf(float offset, int count) const {
@@ -68,6 +69,9 @@ private:
     std::vector<Box> _large;       // boxes kept beside the grid
     std::vector<Box> _entries;     // grid boxes; entry i is bit i % 64 of word i / 64 of a cell
     std::vector<Word> _cellWords;  // per cell (row-major), _words words of entry bits
+    std::vector<Word> _passing;    // entry bits passing _passingFilter
+    Filter _passingFilter;
+    bool _passingValid = false;
     Bounds2D _bounds;              // union of the grid entries
     Vector2 _origin{0.0f, 0.0f};
     float _inverseCellSize = 1.0f;
@@ -77,11 +81,12 @@ private:
 };
 
 template <class Visit>
-void ShapeGrid::Query(const Bounds2D& box, Filter filter, Visit&& visit) const {
+void ShapeGrid::Query(const Bounds2D& box, Filter filter, Visit&& visit) {
     for (const Box& entry : _large) {
-        if (Visits(entry, box, filter)) visit(entry.item);
+        if (entry.bounds.Intersects(box) & Passes(entry, filter)) visit(entry.item);
     }
     if (_columns == 0 || !_bounds.Intersects(box)) return;
+    const Word* passing = PassingWords(filter);
     const int c0 = ColumnOf(box.min.x);
     const int c1 = ColumnOf(box.max.x);
     const int r0 = RowOf(box.min.y);
@@ -91,11 +96,23 @@ void ShapeGrid::Query(const Bounds2D& box, Filter filter, Visit&& visit) const {
         for (int r = r0; r <= r1; ++r) {
             for (int c = c0; c <= c1; ++c) found |= CellWords(c, r)[w];
         }
-        for (; found != 0; found &= found - 1) {
+        for (found &= passing[w]; found != 0; found &= found - 1) {
             const Box& entry = _entries[static_cast<std::size_t>(w * kWordBits + std::countr_zero(found))];
-            if (Visits(entry, box, filter)) visit(entry.item);
+            if (entry.bounds.Intersects(box)) visit(entry.item);
         }
     }
+}
+
+inline const ShapeGrid::Word* ShapeGrid::PassingWords(Filter filter) {
+    if (!_passingValid || filter.layers != _passingFilter.layers || filter.triggers != _passingFilter.triggers) {
+        std::fill(_passing.begin(), _passing.end(), Word{0});
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (Passes(_entries[i], filter)) _passing[i / kWordBits] |= Word{1} << (i % kWordBits);
+        }
+        _passingFilter = filter;
+        _passingValid = true;
+    }
+    return _passing.data();
 }
 
 }  // namespace fm
