@@ -20,6 +20,7 @@
 #include "engine/physics2d/box_collider2d.h"
 #include "engine/physics2d/circle_collider2d.h"
 #include "engine/physics2d/layer_mask.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "fluid/fluid.h"
 #include "fluid/fluid_emitter.h"
@@ -135,7 +136,7 @@ class TurningMaze {
   /// The turn, then the driver's physics sync and its two collider passes.
   [[gnu::noinline]] void ColliderPasses() {
     Turn();
-    Collider2D::SyncTransforms();
+    Physics2D::SyncTransforms();
     const std::int32_t mask = controller_.SpecialCollidersAllLayersMask | LayerMask::LayerBit(kCollidersLayer);
     fluid_->ResolveCollisions(mask);
     fluid_->ResolveCollisions(mask);

@@ -144,7 +144,7 @@ struct Level {
     }
 };
 
-void BM_LiquidFrameQueries(benchmark::State& state) {
+void LiquidFrameQueries(benchmark::State& state) {
     Level level;
     std::vector<Vector2> particles = level.WorldParticles();
     for (auto _ : state) {
@@ -155,9 +155,9 @@ void BM_LiquidFrameQueries(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_LiquidFrameQueries)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LiquidFrameQueries)->Unit(benchmark::kMicrosecond);
 
-void BM_SyncTransformsTurnedLevel(benchmark::State& state) {
+void SyncTransformsTurnedLevel(benchmark::State& state) {
     Level level;
     std::array<ColliderId, 10> hits;
     for (auto _ : state) {
@@ -166,9 +166,9 @@ void BM_SyncTransformsTurnedLevel(benchmark::State& state) {
         benchmark::DoNotOptimize(level.world.OverlapCircle({0.0f, 0.0f}, 0.0f, level.filter, hits));
     }
 }
-BENCHMARK(BM_SyncTransformsTurnedLevel)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SyncTransformsTurnedLevel)->Unit(benchmark::kMicrosecond);
 
-void BM_OverlapCircle400(benchmark::State& state) {
+void OverlapCircle400(benchmark::State& state) {
     Level level;
     const std::vector<Vector2> particles = level.WorldParticles();
     std::array<ColliderId, 10> hits;
@@ -180,9 +180,9 @@ void BM_OverlapCircle400(benchmark::State& state) {
         benchmark::DoNotOptimize(total);
     }
 }
-BENCHMARK(BM_OverlapCircle400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(OverlapCircle400)->Unit(benchmark::kMicrosecond);
 
-void BM_MazeClosestPoint400(benchmark::State& state) {
+void MazeClosestPoint400(benchmark::State& state) {
     Level level;
     const std::vector<Vector2> particles = level.WorldParticles();
     for (auto _ : state) {
@@ -193,10 +193,10 @@ void BM_MazeClosestPoint400(benchmark::State& state) {
         benchmark::DoNotOptimize(sum);
     }
 }
-BENCHMARK(BM_MazeClosestPoint400)->Unit(benchmark::kMicrosecond);
+BENCHMARK(MazeClosestPoint400)->Unit(benchmark::kMicrosecond);
 
 // Loading cost: building the maze's edge grid from its paths.
-void BM_BuildMazePolygon(benchmark::State& state) {
+void BuildMazePolygon(benchmark::State& state) {
     Level level;
     std::vector<std::vector<Vector2>> paths;
     const PolygonShape& shape = level.world.GetShape(level.maze).polygon();
@@ -210,7 +210,7 @@ void BM_BuildMazePolygon(benchmark::State& state) {
     }
     state.counters["edges"] = static_cast<double>(shape.edgeCount());
 }
-BENCHMARK(BM_BuildMazePolygon)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BuildMazePolygon)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace fm

@@ -12,6 +12,7 @@
 #include "engine/physics2d/collider2d.h"
 #include "engine/physics2d/contact_filter2d.h"
 #include "engine/physics2d/layer_mask.h"
+#include "engine/physics2d/physics2d.h"
 #include "fluid/fluid_layers.h"
 #include "fluid/fluid_vectors.h"
 #include "fluid/solver/fluid_plugin.h"
@@ -105,7 +106,7 @@ void Fluid::OnDestroy() {
 // --- Frame step ---------------------------------------------------------------------------
 
 void Fluid::Update() {
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   CopyParameters();
   if (_use2Iterations) {
     FluidStep2Iterations(fluidStep);

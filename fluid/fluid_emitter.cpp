@@ -5,6 +5,7 @@
 #include "engine/core/object_queries.h"
 #include "engine/core/random.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/physics2d.h"
 #include "fluid/fluid.h"
 
 namespace fm {
@@ -35,7 +36,7 @@ void FluidEmitter::Emit(Fluid& fluid) {
   if (region == nullptr) region = GetComponent<Collider2D>();
   if (region == nullptr) return;
   // Sample the region where it is now, not where the last physics sync left it.
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   const Bounds box = region->bounds();
   const Vector3 min = box.min();
   const Vector3 max = box.max();

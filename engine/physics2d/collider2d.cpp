@@ -88,9 +88,11 @@ int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D
   return written;
 }
 
-void Collider2D::SyncTransforms() {
-  for (Collider2D* collider : LiveColliders()) collider->StageIfMoved();
-  Physics2D::SyncTransforms();
+void Collider2D::StageMovedColliders([[maybe_unused]] PhysicsWorld2D& world) {
+  for (Collider2D* collider : LiveColliders()) {
+    assert(collider->shapeWorld() == &world);
+    collider->StageIfMoved();
+  }
 }
 
 void Collider2D::Awake() {
@@ -101,6 +103,7 @@ void Collider2D::Awake() {
   def.enabled = false;  // OnEnable turns it on
   def.userData = static_cast<void*>(this);
   PhysicsWorld2D& world = Physics2D::defaultWorld();
+  world.SetBeforeSyncHook(&StageMovedColliders);
   shape_ = UniqueCollider(world, CreateShape(world, def));
   syncedVersion_ = transform().version();
   syncedLayer_ = def.layer;

@@ -5,9 +5,10 @@
 //     scene), at the object's current pose, and destroyed with the component;
 //   - it is reported by world queries only while the component is enabled and its object is
 //     active (a disabled collider still answers the per-collider queries below);
-//   - moved transforms and changed layers reach the world through Collider2D::SyncTransforms(),
-//     which stages the pose of every live collider whose transform version moved and then
-//     applies the staged poses. Call it before querying the world in a frame.
+//   - moved transforms and changed layers reach the world at its next SyncTransforms
+//     (Physics2D::SyncTransforms()): the components register a before-sync hook with the world
+//     that stages the pose of every live collider whose transform version moved, and the world
+//     then applies the staged poses. Call it before querying the world in a frame.
 //
 // Geometry and settings made before the component wakes are kept in the component and handed to
 // the world collider when it is made. The world collider's user pointer is the component, so a
@@ -62,10 +63,6 @@ class Collider2D : public Behaviour {
   /// at most results.size() (<= kMaxOverlapResults) of them and returns how many. No allocation.
   static int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                            std::span<Collider2D*> results);
-  /// Stages the pose and layer of every live collider component whose object moved or changed
-  /// layer since the last call, then applies every staged pose of the default world.
-  static void SyncTransforms();
-
  protected:
   Collider2D() = default;
   /// A copy has the same settings and makes its own world collider when it wakes.
@@ -84,6 +81,8 @@ class Collider2D : public Behaviour {
  private:
   static constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
 
+  // Before-sync hook of the world: every live collider stages its pose and layer if they moved.
+  static void StageMovedColliders(PhysicsWorld2D& world);
   void StageIfMoved();
   void AddToLive();
   void RemoveFromLive();

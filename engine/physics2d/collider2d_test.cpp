@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <ostream>
+#include <string>
 #include <vector>
 
 #include "engine/core/component_fields.h"
@@ -45,16 +47,40 @@ TEST_F(Collider2DTest, AddedColliderIsFoundAtItsObjectAndLeadsBackToTheComponent
   EXPECT_EQ(circle.bounds().max(), (Vector3{10.5f, 5.5f, 0.0f}));
 }
 
-TEST_F(Collider2DTest, MovesReachTheWorldAtSyncTransforms) {
+// The facade and the world itself synchronise alike: either stages the components' moves and
+// layer changes first, through the hook the components register with the world.
+struct SyncEntryPoint {
+  const char* name;
+  void (*sync)();
+};
+
+void PrintTo(const SyncEntryPoint& entry, std::ostream* out) { *out << entry.name; }
+
+class Collider2DSyncTest : public Collider2DTest, public ::testing::WithParamInterface<SyncEntryPoint> {};
+
+TEST_P(Collider2DSyncTest, MovesAndLayerChangesReachTheWorldAtSyncTransforms) {
   GameObject& object = GameObject::Create("box");
   auto& box = object.AddComponent<BoxCollider2D>();
   object.transform().SetPosition({20.0f, 0.0f, 0.0f});
+  object.SetLayer(9);
+  ContactFilter2D onlyNine;
+  onlyNine.SetLayerMask(LayerMask::LayerBit(9));
+  std::array<Collider2D*, 10> hits{};
 
-  EXPECT_THAT(Near({0.0f, 0.0f}), ElementsAre(&box)) << "staged, not applied yet";
-  Collider2D::SyncTransforms();
+  EXPECT_THAT(Near({0.0f, 0.0f}), ElementsAre(&box)) << "not applied yet";
+  EXPECT_EQ(Collider2D::OverlapCircle({0.0f, 0.0f}, 1.0f, onlyNine, hits), 0) << "not applied yet";
+  GetParam().sync();
   EXPECT_TRUE(Near({0.0f, 0.0f}).empty());
   EXPECT_THAT(Near({20.0f, 0.0f}), ElementsAre(&box));
+  EXPECT_EQ(Collider2D::OverlapCircle({20.0f, 0.0f}, 1.0f, onlyNine, hits), 1);
+  EXPECT_EQ(box.ClosestPoint({25.0f, 0.0f}), (Vector2{20.5f, 0.0f}));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    EntryPoints, Collider2DSyncTest,
+    ::testing::Values(SyncEntryPoint{"Physics2D", [] { Physics2D::SyncTransforms(); }},
+                      SyncEntryPoint{"PhysicsWorld2D", [] { Physics2D::defaultWorld().SyncTransforms(); }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Collider2DTest, ChildFollowsItsParentsTurnAndScale) {
   GameObject& level = GameObject::Create("level");
@@ -65,7 +91,7 @@ TEST_F(Collider2DTest, ChildFollowsItsParentsTurnAndScale) {
 
   level.transform().RotateAround({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, 90.0f);
   level.transform().SetLocalScale({2.0f, 2.0f, 1.0f});
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
 
   EXPECT_TRUE(Near({10.0f, 0.0f}).empty());
   EXPECT_THAT(Near({0.0f, 20.0f}), ElementsAre(&circle));
@@ -79,14 +105,14 @@ TEST_F(Collider2DTest, InactiveObjectsColliderIsNotReportedButStillAnswersItsOwn
   box.SetSize({4.0f, 4.0f});
   object.SetActive(false);
   object.transform().SetPosition({30.0f, 0.0f, 0.0f});
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
 
   EXPECT_TRUE(Near({0.0f, 0.0f}).empty());
   EXPECT_TRUE(box.OverlapPoint({0.0f, 0.0f})) << "pose of the last synchronisation";
   EXPECT_EQ(box.ClosestPoint({5.0f, 0.0f}), (Vector2{2.0f, 0.0f}));
 
   object.SetActive(true);
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   EXPECT_THAT(Near({30.0f, 0.0f}), ElementsAre(&box)) << "moved while it was off";
 
   box.SetEnabled(false);
@@ -130,21 +156,7 @@ TEST_F(Collider2DTest, DestroyingTheComponentOrItsObjectRemovesTheWorldCollider)
   EXPECT_FALSE(world.IsValid(boxId));
   EXPECT_EQ(Collider2D::FromColliderId(circleId), nullptr);
   EXPECT_TRUE(Near({0.0f, 0.0f}).empty());
-  Collider2D::SyncTransforms();  // nothing left to watch
-}
-
-TEST_F(Collider2DTest, LayerChangesReachTheWorldAtSyncTransforms) {
-  GameObject& object = GameObject::Create("coin");
-  auto& circle = object.AddComponent<CircleCollider2D>();
-  object.SetLayer(9);
-  ContactFilter2D onlyNine;
-  onlyNine.SetLayerMask(LayerMask::LayerBit(9));
-  std::array<Collider2D*, 10> hits{};
-
-  EXPECT_EQ(Collider2D::OverlapCircle({0.0f, 0.0f}, 1.0f, onlyNine, hits), 0);
-  Collider2D::SyncTransforms();
-  EXPECT_EQ(Collider2D::OverlapCircle({0.0f, 0.0f}, 1.0f, onlyNine, hits), 1);
-  EXPECT_EQ(hits[0], &circle);
+  Physics2D::SyncTransforms();  // nothing left to watch
 }
 
 TEST_F(Collider2DTest, OverlapCircleKeepsCreationOrderTriggerFilterAndBufferSize) {
@@ -195,7 +207,7 @@ TEST_F(Collider2DTest, InstantiatedColliderHasAWorldColliderOfItsOwn) {
 
   auto& copy = Instantiate(circle);
   copy.transform().SetPosition({50.0f, 0.0f, 0.0f});
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
 
   EXPECT_NE(copy.colliderId(), circle.colliderId());
   EXPECT_TRUE(copy.isTrigger());

@@ -49,7 +49,7 @@ void EdgeGrid::Build(std::span<const Segment2D> edges) {
     _cellEdges.clear();
     _referenceX.clear();
     _referenceY.clear();
-    _referenceInside.clear();
+    _cellInfo.clear();
     _columns = _rows = 0;
     if (_edges.empty()) {
         _bounds = {};
@@ -83,6 +83,7 @@ void EdgeGrid::Build(std::span<const Segment2D> edges) {
     }
     SortEdgesIntoCells();
     ComputeReferenceStatus();
+    ComputeOpenRings();
 }
 
 void EdgeGrid::SortEdgesIntoCells() {
@@ -115,7 +116,7 @@ void EdgeGrid::SortEdgesIntoCells() {
 }
 
 void EdgeGrid::ComputeReferenceStatus() {
-    _referenceInside.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows), 0);
+    _cellInfo.assign(static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows), 0);
     std::vector<const Segment2D*> crossing;
     for (int r = 0; r < _rows; ++r) {
         const float y = _referenceY[static_cast<std::size_t>(r)];
@@ -129,7 +130,42 @@ void EdgeGrid::ComputeReferenceStatus() {
             for (const Segment2D* e : crossing) {
                 inside ^= CrossesRightOf(e->a, e->b, Orient(e->a, e->b, reference));
             }
-            _referenceInside[static_cast<std::size_t>(r * _columns + c)] = inside ? 1 : 0;
+            if (inside) _cellInfo[static_cast<std::size_t>(r * _columns + c)] |= kInsideBit;
+        }
+    }
+}
+
+void EdgeGrid::ComputeOpenRings() {
+    // Chessboard distance from every cell to the nearest cell with edges, by the classic two
+    // passes over the 8-neighbourhood; cells off the grid hold no edges and are no source.
+    const int columns = _columns;
+    const int rows = _rows;
+    std::vector<int> distance(static_cast<std::size_t>(columns) * static_cast<std::size_t>(rows));
+    const auto at = [&](int c, int r) -> int& { return distance[static_cast<std::size_t>(r * columns + c)]; };
+    const auto relax = [&](int c, int r, int fromC, int fromR) {
+        if (fromC >= 0 && fromC < columns && fromR >= 0 && fromR < rows) at(c, r) = std::min(at(c, r), at(fromC, fromR) + 1);
+    };
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            at(c, r) = CellEdges(c, r).empty() ? kMaxOpen : 0;
+            relax(c, r, c - 1, r);
+            relax(c, r, c - 1, r - 1);
+            relax(c, r, c, r - 1);
+            relax(c, r, c + 1, r - 1);
+        }
+    }
+    for (int r = rows - 1; r >= 0; --r) {
+        for (int c = columns - 1; c >= 0; --c) {
+            relax(c, r, c + 1, r);
+            relax(c, r, c + 1, r + 1);
+            relax(c, r, c, r + 1);
+            relax(c, r, c - 1, r + 1);
+        }
+    }
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < columns; ++c) {
+            const int open = std::min(at(c, r), kMaxOpen);
+            _cellInfo[static_cast<std::size_t>(r * columns + c)] |= static_cast<std::uint8_t>(open << kOpenShift);
         }
     }
 }
@@ -143,7 +179,7 @@ bool EdgeGrid::Contains(Vector2 p) const {
     // The path reference -> corner -> p runs inside the cell; corner is shared by both legs, so
     // its orientation is computed once per edge and both legs agree on which side it lies.
     const Vector2 corner{p.x, reference.y};
-    bool inside = _referenceInside[static_cast<std::size_t>(row * _columns + column)] != 0;
+    bool inside = (_cellInfo[static_cast<std::size_t>(row * _columns + column)] & kInsideBit) != 0;
     for (const Segment2D& e : CellEdges(column, row)) {
         const bool horizontalLeg = StraddlesY(e.a, e.b, reference.y);
         const bool verticalLeg = StraddlesX(e.a, e.b, p.x);

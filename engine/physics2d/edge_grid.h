@@ -5,6 +5,11 @@
 // containment then needs only the edges of its own cell: walk from the cell's reference point
 // horizontally to the point's column, then vertically to the point, and flip the known status
 // once per edge crossed. Nearest-edge searches read the cells ring by ring.
+//
+// Most queries of a liquid in a maze fall in open channel space, far from any wall. Each cell
+// therefore also knows how many rings of cells around it hold no edges, so that a query box
+// lying in such cells is answered from its centre's cell alone: no edge near it, and the
+// cell's status for every point of it.
 #pragma once
 
 #include "engine/physics2d/segment2d.h"
@@ -32,6 +37,37 @@ public:
 
     /// Even-odd containment of a local point (see segment2d.h for points on the boundary).
     bool Contains(Vector2 p) const;
+
+    /// What a box with no edge near it holds: every point of it has the same status.
+    enum class OpenBox : std::uint8_t {
+        NearEdges,  ///< Edges may touch the box (or its centre lies off the grid): search them.
+        Outside,    ///< No edge touches the box; every point of it is outside.
+        Inside,     ///< No edge touches the box; every point of it is inside.
+    };
+    /// Whether the box of half-size `reach` around p lies in cells without edges, read from
+    /// p's cell alone, and if so the status of its points (Contains(p) for every one of them).
+    OpenBox StatusOfOpenBox(Vector2 p, Vector2 reach) const {
+        const float x = (p.x - _origin.x) * _inverseCellSize;  // cell units, as ColumnOf
+        const float y = (p.y - _origin.y) * _inverseCellSize;
+        // Also false for a coordinate that is not a number.
+        if (!(x >= 0.0f && x < static_cast<float>(_columns) && y >= 0.0f && y < static_cast<float>(_rows))) {
+            return OpenBox::NearEdges;
+        }
+        const int column = static_cast<int>(x);
+        const int row = static_cast<int>(y);
+        const std::uint8_t info = _cellInfo[static_cast<std::size_t>(row * _columns + column)];
+        // Rings of empty cells around this one; -1 when the cell itself holds edges.
+        const float rings = static_cast<float>(info >> kOpenShift) - 1.0f;
+        const float offsetX = x - static_cast<float>(column);  // exact
+        const float offsetY = y - static_cast<float>(row);
+        const float reachX = reach.x * _inverseCellSize;
+        const float reachY = reach.y * _inverseCellSize;
+        // The box stays within the open rings on every side (bitwise and: one branch).
+        const bool open = (reachX <= offsetX + rings) & (offsetX + reachX < rings + 1.0f) &
+                          (reachY <= offsetY + rings) & (offsetY + reachY < rings + 1.0f);
+        if (!open) return OpenBox::NearEdges;
+        return _bounds.Contains(p) && (info & kInsideBit) != 0 ? OpenBox::Inside : OpenBox::Outside;
+    }
 
     /// Side of a square cell.
     float cellSize() const { return _cellSize; }
@@ -77,6 +113,13 @@ private:
     }
     void SortEdgesIntoCells();
     void ComputeReferenceStatus();
+    void ComputeOpenRings();
+
+    // Per cell: the status of its reference point, and one more than the number of rings of
+    // cells around it that hold no edges (0 when the cell itself holds edges; capped).
+    static constexpr std::uint8_t kInsideBit = 1;
+    static constexpr int kOpenShift = 1;
+    static constexpr int kMaxOpen = 0xFF >> kOpenShift;
 
     std::vector<Segment2D> _edges;
     Bounds2D _bounds;
@@ -89,7 +132,7 @@ private:
     std::vector<Segment2D> _cellEdges;      // cell by cell, row-major
     std::vector<float> _referenceX;         // per column: x of the cells' reference points
     std::vector<float> _referenceY;         // per row: y of the cells' reference points
-    std::vector<std::uint8_t> _referenceInside;  // per cell: status of its reference point
+    std::vector<std::uint8_t> _cellInfo;    // per cell: reference status and open rings
 };
 
 }  // namespace fm

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <limits>
+#include <utility>
+
 namespace fm {
 namespace {
 
@@ -86,6 +90,54 @@ TEST(EdgeGridTest, ContainmentIsConsistentOnAxisAlignedMazeLattice) {
     EXPECT_FALSE(grid.Contains({50, 20}));  // outside
 }
 
+// Whether segment ab meets the closed box, by clipping in double.
+bool SegmentMeetsBox(Vector2 a, Vector2 b, const Bounds2D& box) {
+    double t0 = 0.0, t1 = 1.0;
+    const double start[2] = {a.x, a.y}, delta[2] = {double{b.x} - a.x, double{b.y} - a.y};
+    const double lo[2] = {box.min.x, box.min.y}, hi[2] = {box.max.x, box.max.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        if (delta[axis] == 0.0) {
+            if (start[axis] < lo[axis] || start[axis] > hi[axis]) return false;
+            continue;
+        }
+        double enter = (lo[axis] - start[axis]) / delta[axis];
+        double leave = (hi[axis] - start[axis]) / delta[axis];
+        if (enter > leave) std::swap(enter, leave);
+        t0 = std::max(t0, enter);
+        t1 = std::min(t1, leave);
+    }
+    return t0 <= t1;
+}
+
+// A box reported open meets no edge, and all of it shares its centre's status; the shortcut
+// must also be taken often enough to matter.
+TEST(EdgeGridTest, OpenBoxesMeetNoEdgeAndShareOneStatus) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> reach(0.0f, 6.0f);
+    int open = 0;
+    int asked = 0;
+    for (int round = 0; round < 10; ++round) {
+        const test::Paths paths = test::RandomPolygonWithHoles(rng, 2 + round, 20 + round * 4);
+        const std::vector<Segment2D> edges = EdgesOf(paths);
+        EdgeGrid grid;
+        grid.Build(edges);
+        for (int i = 0; i < 3000; ++i) {
+            const Vector2 p = test::RandomPointIn(rng, grid.bounds());
+            const Vector2 half{reach(rng), reach(rng)};
+            const EdgeGrid::OpenBox status = grid.StatusOfOpenBox(p, half);
+            ++asked;
+            if (status == EdgeGrid::OpenBox::NearEdges) continue;
+            ++open;
+            const Bounds2D box = Bounds2D::FromCenterExtents(p, half);
+            for (const Segment2D& e : edges) ASSERT_FALSE(SegmentMeetsBox(e.a, e.b, box)) << p.x << ", " << p.y;
+            const bool inside = status == EdgeGrid::OpenBox::Inside;
+            ASSERT_EQ(grid.Contains(p), inside);
+            for (int k = 0; k < 4; ++k) ASSERT_EQ(grid.Contains(test::RandomPointIn(rng, box)), inside);
+        }
+    }
+    EXPECT_GT(open, asked / 5);
+}
+
 TEST(EdgeGridTest, EmptyAndDegenerateInputHoldNothing) {
     EdgeGrid grid;
     grid.Build({});
@@ -97,6 +149,9 @@ TEST(EdgeGridTest, EmptyAndDegenerateInputHoldNothing) {
     EXPECT_EQ(grid.edges().size(), 2u);
     EXPECT_FALSE(grid.Contains({5, 0}));
     EXPECT_FALSE(grid.Contains({5, 1}));
+    EXPECT_EQ(grid.StatusOfOpenBox({5, 1}, {0, 0}), EdgeGrid::OpenBox::NearEdges);
+    const Vector2 nan{std::numeric_limits<float>::quiet_NaN(), 0.0f};
+    EXPECT_EQ(grid.StatusOfOpenBox(nan, {1, 1}), EdgeGrid::OpenBox::NearEdges);
 }
 
 }  // namespace

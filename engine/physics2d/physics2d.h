@@ -25,7 +25,8 @@ public:
     static Vector2 ClosestPoint(Vector2 position, ColliderId collider) {
         return defaultWorld().ClosestPoint(collider, position);
     }
-    /// Applies every staged collider pose of the default world.
+    /// Stages the poses of collider components that moved, then applies every staged pose of
+    /// the default world (PhysicsWorld2D::SyncTransforms on it does the same).
     static void SyncTransforms() { defaultWorld().SyncTransforms(); }
 };
 

@@ -51,7 +51,6 @@ ColliderId PhysicsWorld2D::Create(ColliderShape shape, const ColliderDef& def) {
     _hits.reserve(_records.size());
     _pendingPoses.reserve(_records.size());
     _broadphaseBoxes.reserve(_records.size());
-    _broadphaseItems.reserve(_records.size());
     return {index, record.generation};
 }
 
@@ -96,6 +95,7 @@ void PhysicsWorld2D::SetPose(ColliderId id, const Pose2D& pose) {
 const Pose2D& PhysicsWorld2D::GetPose(ColliderId id) const { return RecordOf(id).pose; }
 
 void PhysicsWorld2D::SyncTransforms() {
+    if (_beforeSync != nullptr) _beforeSync(*this);
     for (std::uint32_t index : _pendingPoses) {
         Record& record = _records[index];
         if (!record.alive || !record.posePending) continue;
@@ -110,9 +110,22 @@ void PhysicsWorld2D::SyncTransforms() {
 
 // --- Properties and geometry ---------------------------------------------------------------
 
+// Layer, trigger flag and enabled flag are filed with the broadphase's boxes.
+
 void PhysicsWorld2D::SetLayer(ColliderId id, int layer) {
     assert(layer >= 0 && layer < LayerMask::kLayerCount);
     MutableRecordOf(id).layer = layer;
+    _broadphaseDirty = true;
+}
+
+void PhysicsWorld2D::SetTrigger(ColliderId id, bool isTrigger) {
+    MutableRecordOf(id).isTrigger = isTrigger;
+    _broadphaseDirty = true;
+}
+
+void PhysicsWorld2D::SetEnabled(ColliderId id, bool enabled) {
+    MutableRecordOf(id).enabled = enabled;
+    _broadphaseDirty = true;
 }
 
 void PhysicsWorld2D::ShapeChanged(Record& record) {
@@ -193,14 +206,13 @@ void PhysicsWorld2D::RebuildBroadphaseIfNeeded() {
     if (!_broadphaseDirty) return;
     _broadphaseDirty = false;
     _broadphaseBoxes.clear();
-    _broadphaseItems.clear();
     for (std::uint32_t i = 0; i < _records.size(); ++i) {
         const Record& record = _records[i];
-        if (!record.alive || record.shape.empty()) continue;
-        _broadphaseBoxes.push_back(WithRoundingMargin(record.bounds));
-        _broadphaseItems.push_back(i);
+        if (!record.alive || !record.enabled || record.shape.empty()) continue;
+        _broadphaseBoxes.push_back({WithRoundingMargin(record.bounds), i,
+                                    static_cast<std::uint32_t>(LayerMask::LayerBit(record.layer)), record.isTrigger});
     }
-    _broadphase.Build(_broadphaseBoxes, _broadphaseItems);
+    _broadphase.Build(_broadphaseBoxes);
 }
 
 template <class Test>
@@ -208,9 +220,8 @@ int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
                             std::span<ColliderId> results, Test&& test) {
     RebuildBroadphaseIfNeeded();
     _hits.clear();
-    _broadphase.Query(box, [&](std::uint32_t index) {
+    _broadphase.Query(box, BroadphaseFilter(filter), [&](std::uint32_t index) {
         const Record& record = _records[index];
-        if (!record.enabled || !filter.Accepts(record.layer, record.isTrigger)) return;
         if (test(record)) _hits.push_back({record.order, index});
     });
     // Creation order; a handful of hits at most, so insertion sort.

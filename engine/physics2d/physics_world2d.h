@@ -3,7 +3,9 @@
 // Colliders are records behind weak handles (ColliderId), kept with their creation order so
 // that every world query reports in that order. Each record has a pose (position, rotation
 // about z, scale) that SetPose stages and SyncTransforms applies, a layer, a trigger flag, an
-// enabled flag and an opaque user pointer for the component that owns it.
+// enabled flag and an opaque user pointer for the component that owns it. A layer that owns
+// colliders (the collider components) registers a before-sync hook, so that every
+// SyncTransforms first stages the poses of whatever that layer has seen move.
 //
 // Sections: creation and handles; pose and synchronisation; properties; geometry; queries on
 // one collider; world queries.
@@ -58,8 +60,14 @@ public:
     void SetPose(ColliderId id, const Pose2D& pose);
     /// The latest pose set, staged or applied.
     const Pose2D& GetPose(ColliderId id) const;
-    /// Applies every staged pose, so that queries see the colliders where they now are.
+    /// Runs the before-sync hook, then applies every staged pose, so that queries see the
+    /// colliders where they now are.
     void SyncTransforms();
+
+    /// Called first by every SyncTransforms with this world, to stage moved poses.
+    using BeforeSyncHook = void (*)(PhysicsWorld2D& world);
+    /// Sets the one before-sync hook of this world (null for none).
+    void SetBeforeSyncHook(BeforeSyncHook hook) { _beforeSync = hook; }
 
     // --- Properties -----------------------------------------------------------------------
 
@@ -72,11 +80,11 @@ public:
     /// Whether the collider is a trigger.
     bool IsTrigger(ColliderId id) const { return RecordOf(id).isTrigger; }
     /// Makes the collider a trigger or a solid.
-    void SetTrigger(ColliderId id, bool isTrigger) { MutableRecordOf(id).isTrigger = isTrigger; }
+    void SetTrigger(ColliderId id, bool isTrigger);
     /// Whether world queries may report the collider.
     bool IsEnabled(ColliderId id) const { return RecordOf(id).enabled; }
     /// Enables or disables the collider for world queries.
-    void SetEnabled(ColliderId id, bool enabled) { MutableRecordOf(id).enabled = enabled; }
+    void SetEnabled(ColliderId id, bool enabled);
     /// The owner's pointer given at creation or by SetUserData.
     void* GetUserData(ColliderId id) const { return RecordOf(id).userData; }
     /// Sets the owner's pointer.
@@ -154,16 +162,19 @@ private:
     template <class Test>
     int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
                 Test&& test);
+    static ShapeGrid::Filter BroadphaseFilter(const ContactFilter2D& filter) {
+        return {filter.useLayerMask ? static_cast<std::uint32_t>(filter.layerMask.value) : ~0u, filter.useTriggers};
+    }
 
     std::vector<Record> _records;
     std::vector<std::uint32_t> _freeSlots;
     std::vector<std::uint32_t> _pendingPoses;
+    BeforeSyncHook _beforeSync = nullptr;
     std::uint64_t _nextOrder = 0;
     int _liveCount = 0;
     bool _broadphaseDirty = false;
     ShapeGrid _broadphase;
-    std::vector<Bounds2D> _broadphaseBoxes;
-    std::vector<std::uint32_t> _broadphaseItems;
+    std::vector<ShapeGrid::Box> _broadphaseBoxes;
     std::vector<Hit> _hits;
     std::uint64_t _geometryVersion = 0;  // bumped whenever any collider's world shape changes
     std::uint64_t _rememberedVersion = ~std::uint64_t{0};

@@ -93,6 +93,26 @@ TEST(PhysicsWorld2DTest, PosesTakeEffectAtSyncTransforms) {
     EXPECT_EQ(world.OverlapPoint({11.1f, 1.1f}, LiquidFilter(), found), 0);
 }
 
+// The hook's poses are applied by the same sync that ran it.
+ColliderId gHookedCollider;
+int gHookCalls = 0;
+
+TEST(PhysicsWorld2DTest, BeforeSyncHookStagesPosesThatTheSameSyncApplies) {
+    PhysicsWorld2D world;
+    gHookedCollider = world.CreateBoxCollider({0, 0}, {2, 2}, OnLayer(kColliders));
+    gHookCalls = 0;
+    world.SetBeforeSyncHook([](PhysicsWorld2D& synced) {
+        ++gHookCalls;
+        synced.SetPose(gHookedCollider, {{10.0f, 0.0f}, 0.0f, {1.0f, 1.0f}});
+    });
+    world.SyncTransforms();
+    EXPECT_EQ(gHookCalls, 1);
+    EXPECT_EQ(Overlaps(world, {10, 0}, 0.5f, LiquidFilter()), (std::vector{gHookedCollider}));
+    world.SetBeforeSyncHook(nullptr);
+    world.SyncTransforms();
+    EXPECT_EQ(gHookCalls, 1);
+}
+
 TEST(PhysicsWorld2DTest, ShapeEditsTakeEffectAtOnce) {
     PhysicsWorld2D world;
     const ColliderId circle = world.CreateCircleCollider({0, 0}, 1, OnLayer(kColliders));

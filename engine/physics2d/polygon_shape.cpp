@@ -170,8 +170,17 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
         ScanEdges(_grid.edges(), scale, q, nearest);
     } else {
         // Every edge within the radius meets the box around the disc, and the nearest of them
-        // is the nearest of all.
+        // is the nearest of all. In open space no edge comes near that box at all.
         const Vector2 local = q / scale;
+        switch (_grid.StatusOfOpenBox(local, radius / glm::abs(scale))) {
+            case EdgeGrid::OpenBox::Outside:
+                return false;
+            case EdgeGrid::OpenBox::Inside:
+                if (center != nullptr) center->inside = true;
+                return true;
+            case EdgeGrid::OpenBox::NearEdges:
+                break;
+        }
         ScanBox(_grid, local, radius, scale, q, nearest);
         const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
         if (near && center == nullptr) return true;

@@ -26,29 +26,27 @@ int CellsAlong(float extent, float cell) {
 
 }  // namespace
 
-void ShapeGrid::Build(std::span<const Bounds2D> boxes, std::span<const std::uint32_t> items) {
-    assert(boxes.size() == items.size());
+void ShapeGrid::Build(std::span<const Box> boxes) {
     _large.clear();
     _entries.clear();
-    _cellStart.clear();
-    _cellEntries.clear();
-    _columns = _rows = 0;
+    _columns = _rows = _words = 0;
+    _passingValid = false;
     if (boxes.empty()) return;
 
-    Bounds2D all = boxes[0];
-    for (const Bounds2D& box : boxes) all.Encapsulate(box);
+    Bounds2D all = boxes[0].bounds;
+    for (const Box& box : boxes) all.Encapsulate(box.bounds);
     const float largeArea = kLargeShare * Area(all);
-    for (std::size_t i = 0; i < boxes.size(); ++i) {
-        const bool large = largeArea > 0.0f && Area(boxes[i]) >= largeArea;
-        (large ? _large : _entries).push_back({boxes[i], items[i], 0, 0});
+    for (const Box& box : boxes) {
+        const bool large = largeArea > 0.0f && Area(box.bounds) >= largeArea;
+        (large ? _large : _entries).push_back(box);
     }
     if (_entries.empty()) return;
 
-    _bounds = _entries[0].box;
+    _bounds = _entries[0].bounds;
     float sideSum = 0.0f;
-    for (const Entry& entry : _entries) {
-        _bounds.Encapsulate(entry.box);
-        sideSum += std::max(entry.box.size().x, entry.box.size().y);
+    for (const Box& entry : _entries) {
+        _bounds.Encapsulate(entry.bounds);
+        sideSum += std::max(entry.bounds.size().x, entry.bounds.size().y);
     }
     const Vector2 size = _bounds.size();
     const float longest = std::max(size.x, size.y);
@@ -59,35 +57,27 @@ void ShapeGrid::Build(std::span<const Bounds2D> boxes, std::span<const std::uint
     _inverseCellSize = 1.0f / cell;
     _columns = CellsAlong(size.x, cell);
     _rows = CellsAlong(size.y, cell);
+    _words = static_cast<int>((_entries.size() + kWordBits - 1) / kWordBits);
 
-    // Counting sort of the entries into the cells they cover.
     // Room to spare: the world rebuilds the grid every frame while the level turns, and the
-    // cell counts wobble with the turn; growing once with headroom keeps frames allocation-free.
-    const auto cellCount = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows);
-    _cellStart.reserve(static_cast<std::size_t>(kMaxCellsPerAxis * kMaxCellsPerAxis) + 1);
-    _cellStart.assign(cellCount + 1, 0);
-    for (Entry& entry : _entries) {
-        entry.firstColumn = ColumnOf(entry.box.min.x);
-        entry.firstRow = RowOf(entry.box.min.y);
-        for (int r = entry.firstRow; r <= RowOf(entry.box.max.y); ++r) {
-            for (int c = entry.firstColumn; c <= ColumnOf(entry.box.max.x); ++c) {
-                ++_cellStart[static_cast<std::size_t>(r * _columns + c) + 1];
+    // cell counts wobble with the turn; growing once for the largest grid keeps frames free of
+    // allocation.
+    const auto words = static_cast<std::size_t>(_columns) * static_cast<std::size_t>(_rows) * static_cast<std::size_t>(_words);
+    if (words > _cellWords.capacity()) {
+        _cellWords.reserve(static_cast<std::size_t>(kMaxCellsPerAxis * kMaxCellsPerAxis) * static_cast<std::size_t>(_words));
+    }
+    _cellWords.assign(words, 0);
+    _passing.resize(static_cast<std::size_t>(_words));
+    for (std::size_t i = 0; i < _entries.size(); ++i) {
+        const Bounds2D& box = _entries[i].bounds;
+        const Word bit = Word{1} << (i % kWordBits);
+        const std::size_t word = i / kWordBits;
+        for (int r = RowOf(box.min.y); r <= RowOf(box.max.y); ++r) {
+            for (int c = ColumnOf(box.min.x); c <= ColumnOf(box.max.x); ++c) {
+                _cellWords[static_cast<std::size_t>(r * _columns + c) * static_cast<std::size_t>(_words) + word] |= bit;
             }
         }
     }
-    for (std::size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
-    if (_cellStart[cellCount] > _cellEntries.capacity()) _cellEntries.reserve(2 * _cellStart[cellCount]);
-    _cellEntries.resize(_cellStart[cellCount]);
-    for (const Entry& entry : _entries) {
-        for (int r = entry.firstRow; r <= RowOf(entry.box.max.y); ++r) {
-            for (int c = entry.firstColumn; c <= ColumnOf(entry.box.max.x); ++c) {
-                // _cellStart[cell] walks forward as the cell fills; shifted back below.
-                _cellEntries[_cellStart[static_cast<std::size_t>(r * _columns + c)]++] = entry;
-            }
-        }
-    }
-    for (std::size_t c = cellCount; c > 0; --c) _cellStart[c] = _cellStart[c - 1];
-    _cellStart[0] = 0;
 }
 
 }  // namespace fm

@@ -1,14 +1,21 @@
 // The broadphase: a uniform grid over the colliders' world boxes, rebuilt whole when any box
 // changes. A level holds a few dozen colliders that all turn with it every frame, so a fresh
-// build (a counting sort of the boxes into cells) is cheaper than any incremental structure,
-// and a query reads only the one to four cells under its box.
-// Boxes that cover a large share of the whole (the level's own maze polygon) would sit in
-// every cell; they are kept beside the grid and tested one by one.
+// build is cheaper than any incremental structure, and a query reads only the one to four
+// cells under its box.
+//
+// Each cell holds a bit set of the boxes touching it (one bit per box, in words of 64), so a
+// query ORs the words of its cells together and tests each box it finds once: no lists to
+// walk, no duplicates to drop. Boxes that cover a large share of the whole (the level's own
+// maze polygon) would sit in every cell; they are kept beside the grid and tested one by one.
+// Each box carries its collider's layer bit and trigger flag; the bit set of the boxes that
+// pass a filter is kept for the last filter asked (a collider pass asks the same one hundreds of
+// times), so a query never even tests a box that its filter rejects.
 #pragma once
 
 #include "engine/physics2d/bounds2d.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -18,21 +25,36 @@ namespace fm {
 /// Uniform grid over a set of boxes, each tagged with a caller's item number.
 class ShapeGrid {
 public:
-    /// Rebuilds the grid over the boxes; items[i] is reported for boxes[i].
-    void Build(std::span<const Bounds2D> boxes, std::span<const std::uint32_t> items);
-
-    /// Calls visit(item) once for every box that intersects the query box, in no set order.
-    template <class Visit>
-    void Query(const Bounds2D& box, Visit&& visit) const;
-
-private:
-    struct Entry {
-        Bounds2D box;
-        std::uint32_t item;
-        std::int32_t firstColumn;  // cell range of the box, clamped to the grid
-        std::int32_t firstRow;
+    /// A box to file, with what queries filter it by.
+    struct Box {
+        Bounds2D bounds;             ///< The box.
+        std::uint32_t item = 0;      ///< Reported for the box.
+        std::uint32_t layers = ~0u;  ///< Layer bits; a query visits boxes sharing one.
+        bool trigger = false;        ///< Visited only by queries that take triggers.
+    };
+    /// What a query visits.
+    struct Filter {
+        std::uint32_t layers = ~0u;  ///< Boxes with a layer bit in common.
+        bool triggers = true;        ///< Whether trigger boxes count.
     };
 
+    /// Rebuilds the grid over the boxes.
+    void Build(std::span<const Box> boxes);
+
+    /// Calls visit(item) once for every box that intersects the query box and passes the
+    /// filter, in no set order. Not const: it keeps the filter's bit set for the next query.
+    template <class Visit>
+    void Query(const Bounds2D& box, Filter filter, Visit&& visit);
+
+private:
+    using Word = std::uint64_t;
+    static constexpr int kWordBits = 64;
+
+    static bool Passes(const Box& entry, Filter filter) {
+        // Bitwise and: one branch instead of several poorly predicted ones.
+        return ((entry.layers & filter.layers) != 0) & (filter.triggers | !entry.trigger);
+    }
+    const Word* PassingWords(Filter filter);
     int ColumnOf(float x) const { return CellOf(x - _origin.x, _columns); }
     int RowOf(float y) const { return CellOf(y - _origin.y, _rows); }
     int CellOf(float offset, int count) const {
@@ -40,42 +62,57 @@ private:
         const float cell = std::max(0.0f, std::min(offset * _inverseCellSize, static_cast<float>(count - 1)));
         return static_cast<int>(cell);  // not negative here, so truncation is the floor
     }
+    const Word* CellWords(int column, int row) const {
+        return _cellWords.data() + static_cast<std::size_t>(row * _columns + column) * static_cast<std::size_t>(_words);
+    }
 
-    std::vector<Entry> _large;         // entries kept beside the grid
-    std::vector<Entry> _entries;       // grid entries before sorting into cells
-    std::vector<std::uint32_t> _cellStart;  // columns * rows + 1 offsets into _cellEntries
-    std::vector<Entry> _cellEntries;        // cell by cell, row-major; boxes copied per cell
-    Bounds2D _bounds;  // union of the grid entries
+    std::vector<Box> _large;       // boxes kept beside the grid
+    std::vector<Box> _entries;     // grid boxes; entry i is bit i % 64 of word i / 64 of a cell
+    std::vector<Word> _cellWords;  // per cell (row-major), _words words of entry bits
+    std::vector<Word> _passing;    // entry bits passing _passingFilter
+    Filter _passingFilter;
+    bool _passingValid = false;
+    Bounds2D _bounds;              // union of the grid entries
     Vector2 _origin{0.0f, 0.0f};
     float _inverseCellSize = 1.0f;
     int _columns = 0;
     int _rows = 0;
+    int _words = 0;
 };
 
 template <class Visit>
-void ShapeGrid::Query(const Bounds2D& box, Visit&& visit) const {
-    for (const Entry& entry : _large) {
-        if (entry.box.Intersects(box)) visit(entry.item);
+void ShapeGrid::Query(const Bounds2D& box, Filter filter, Visit&& visit) {
+    for (const Box& entry : _large) {
+        if (entry.bounds.Intersects(box) & Passes(entry, filter)) visit(entry.item);
     }
     if (_columns == 0 || !_bounds.Intersects(box)) return;
+    const Word* passing = PassingWords(filter);
     const int c0 = ColumnOf(box.min.x);
     const int c1 = ColumnOf(box.max.x);
     const int r0 = RowOf(box.min.y);
     const int r1 = RowOf(box.max.y);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            const auto cell = static_cast<std::size_t>(r * _columns + c);
-            for (std::uint32_t i = _cellStart[cell]; i < _cellStart[cell + 1]; ++i) {
-                const Entry& entry = _cellEntries[i];
-                // A box filed in several cells is reported from the first of them that the
-                // query reads.
-                if (entry.box.Intersects(box) && c == std::max(entry.firstColumn, c0) &&
-                    r == std::max(entry.firstRow, r0)) {
-                    visit(entry.item);
-                }
-            }
+    for (int w = 0; w < _words; ++w) {
+        Word found = 0;
+        for (int r = r0; r <= r1; ++r) {
+            for (int c = c0; c <= c1; ++c) found |= CellWords(c, r)[w];
+        }
+        for (found &= passing[w]; found != 0; found &= found - 1) {
+            const Box& entry = _entries[static_cast<std::size_t>(w * kWordBits + std::countr_zero(found))];
+            if (entry.bounds.Intersects(box)) visit(entry.item);
         }
     }
+}
+
+inline const ShapeGrid::Word* ShapeGrid::PassingWords(Filter filter) {
+    if (!_passingValid || filter.layers != _passingFilter.layers || filter.triggers != _passingFilter.triggers) {
+        std::fill(_passing.begin(), _passing.end(), Word{0});
+        for (std::size_t i = 0; i < _entries.size(); ++i) {
+            if (Passes(_entries[i], filter)) _passing[i / kWordBits] |= Word{1} << (i % kWordBits);
+        }
+        _passingFilter = filter;
+        _passingValid = true;
+    }
+    return _passing.data();
 }
 
 }  // namespace fm
