@@ -8,6 +8,7 @@
 #include "engine/core/instantiate.h"
 #include "engine/gfx/particle_effect.h"
 #include "engine/gfx/sprite_renderer.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/polygon_collider2d.h"
 #include "engine/tween/tween.h"
 #include "fluid/fluid_emitter.h"
@@ -146,7 +147,7 @@ Vector3 LevelObject::GetFluidStartPosition() const {
   const Collider2D* collider = emitter != nullptr ? emitter->GetComponent<Collider2D>() : nullptr;
   // A level without an emitter region has its liquid start nowhere in particular: its centre.
   if (collider == nullptr) return transform().position();
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   return Vector3(collider->bounds().center.x, collider->bounds().center.y, 0.0f);
 }
 
@@ -192,7 +193,7 @@ void LevelObject::ForEachNotCollidedPos(int searchStep, float minDistFromCollide
   const float step = scale * static_cast<float>(searchStep);
   const int n = RoundToInt((right - left) / step) + 2;
 
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   for (int i = 0; i < n; ++i) {
     for (int j = 0; j < n; ++j) {
       const Vector2 p(left + step * static_cast<float>(i), bottom + step * static_cast<float>(j));

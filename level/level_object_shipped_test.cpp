@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/scene_manager.h"
+#include "engine/physics2d/physics2d.h"
 #include "level/check_points.h"
 #include "level/game_components.h"
 #include "level/hidden_coin.h"
@@ -51,7 +52,7 @@ TEST_P(ShippedLevelTest, CoinsLieInTheChannelsAndTheLiquidStartsTheProgress) {
   level.AddCoins();
   const auto coins = level.GetComponentsInChildren<HiddenCoin>();
   EXPECT_GT(coins.size(), 10u);
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   const Transform& root = level.transform();
   for (const HiddenCoin* coin : coins) {
     const Vector2 p(coin->transform().position());
