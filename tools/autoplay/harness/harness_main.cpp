@@ -19,6 +19,7 @@
 #include "tools/autoplay/autoplay_strategy.h"
 #include "tools/autoplay/drag_planner.h"
 #include "tools/autoplay/harness/liquid_harness.h"
+#include "tools/autoplay/harness/snapshot.h"
 #include "tools/autoplay/harness/touch_input_replica.h"
 #include "tools/autoplay/level_map.h"
 
@@ -35,11 +36,14 @@ struct Options {
   std::string markdown;
   int jobs = 1;
   bool verbose = false;
+  std::string snapshots;  // folder for pictures of the play
+  int snapshotEvery = 60;
+  fm::autoplay::harness::HarnessOptions level;
   std::string command;
 };
 
 LevelResult PlayLevel(const LevelMap& map, const Options& options) {
-  harness::LiquidHarness game(map);
+  harness::LiquidHarness game(map, options.level);
   AutoplayStrategy strategy(map);
   DragPlanner planner(game.centerOfScreen());
   harness::TouchInputReplica touch(game.centerOfScreen());
@@ -50,6 +54,11 @@ LevelResult PlayLevel(const LevelMap& map, const Options& options) {
     const PointerCommand pointer = planner.Plan(action.rotation, game.view());
     const float turn = touch.Apply(pointer, game.view());
     if (turn != 0.0f) game.RotateLevel(turn);
+    if (!options.snapshots.empty() && game.frames() % options.snapshotEvery == 0) {
+      char file[64];
+      std::snprintf(file, sizeof file, "/%s_%05d.png", map.name.c_str(), game.frames());
+      harness::WriteSnapshot(options.snapshots + file, map, strategy, seen);
+    }
     game.Step();
     if (options.verbose && game.frames() % 60 == 0)
       std::fprintf(stderr, "%s %4d s: progress %3d%%, angle %7.1f -> %7.1f, stalls %d\n", map.name.c_str(),
@@ -150,6 +159,11 @@ bool ParseArguments(int argc, char** argv, Options& options) {
     else if (arg == "--levels-dir") options.levelsDir = value();
     else if (arg == "--jobs") options.jobs = std::max(1, std::atoi(value().c_str()));
     else if (arg == "--verbose") options.verbose = true;
+    else if (arg == "--snapshots") options.snapshots = value();
+    else if (arg == "--snapshot-every") options.snapshotEvery = std::max(1, std::atoi(value().c_str()));
+    else if (arg == "--coins") options.level.coinsLevel = true;
+    else if (arg == "--no-quest") options.level.quest = false;
+    else if (arg == "--seed") options.level.seed = static_cast<std::uint32_t>(std::strtoul(value().c_str(), nullptr, 10));
     else {
       std::fprintf(stderr, "unknown argument %s\n", arg.c_str());
       return false;
@@ -164,7 +178,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!ParseArguments(argc, argv, options)) {
     std::fprintf(stderr, "usage: autoplay_harness (--level NAME)... | --all [--max-seconds S] [--jobs N] "
-                         "[--report FILE.json] [--markdown FILE.md] [--verbose]\n");
+                         "[--coins] [--no-quest] [--seed N] [--report FILE.json] [--markdown FILE.md] [--verbose] [--snapshots DIR] [--snapshot-every N]\n");
     return 2;
   }
   std::vector<std::string> names = options.levels;

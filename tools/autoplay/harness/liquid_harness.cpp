@@ -27,6 +27,7 @@ constexpr int kHiddenCoinContacts = 2;
 constexpr int kKeyContacts = 2;
 constexpr int kCrystalContacts = 500;
 constexpr int kNextCrystalFrames = 60;
+constexpr float kGeneratedCoinRadius = 8.0f;
 // The camera's view: at least 568 units tall, 320 wide on tall screens.
 constexpr float kMinViewHalfHeight = 284.0f;
 constexpr float kViewHalfWidth = 160.0f;
@@ -89,7 +90,8 @@ LiquidHarness::LiquidHarness(const LevelMap& map, HarnessOptions options)
   for (const LevelItem& coin : map.hiddenCoins) hiddenCoins_.push_back({coin, kHiddenCoinContacts});
   if (quest_)
     for (const LevelItem& crystal : map.crystals) crystals_.push_back({crystal, kCrystalContacts, 0, false, true});
-  if (options.keyLevel && !quest_ && map.key) key_.push_back({*map.key, kKeyContacts});
+  if (options.keyLevel && !options.coinsLevel && !quest_ && map.key) key_.push_back({*map.key, kKeyContacts});
+  if (options.coinsLevel && !quest_) AddCoins();
 
   const float halfHeight = std::max(kMinViewHalfHeight, kViewHalfWidth * options.screenHeight / options.screenWidth);
   view_ = {options.cameraPosition, halfHeight, options.screenWidth, options.screenHeight};
@@ -97,6 +99,31 @@ LiquidHarness::LiquidHarness(const LevelMap& map, HarnessOptions options)
   centerOfScreen_ = options.cameraPosition;
   Emit();
   UpdateItems();
+}
+
+void LiquidHarness::AddCoins() {
+  // A square grid of step 30 from the lower-left corner of the maze's box, its side following
+  // the box's width; coins go to the points inside the outline and off the solid area.
+  Vector2 low{1e30f};
+  Vector2 high{-1e30f};
+  for (const Vector2 p : map_.paths[0]) {
+    low = glm::min(low, p);
+    high = glm::max(high, p);
+  }
+  constexpr float kStep = 30.0f;
+  const int n = RoundToInt((high.x - low.x) / kStep) + 2;
+  world_.SyncTransforms();
+  for (int i = 0; i < n; ++i) {
+    for (int j = 0; j < n; ++j) {
+      const Vector2 local = low + Vector2(static_cast<float>(i), static_cast<float>(j)) * kStep;
+      if (!InsidePath(map_.paths[0], local)) continue;
+      // With the coin's depth of 1 counted, any point strictly off the solid area is free.
+      const Vector2 world = pose_.ToWorld(local);
+      const Vector2 closest = world_.ClosestPoint(level_, world);
+      if (!(glm::distance(Vector3(world, -1.0f), Vector3(closest, 0.0f)) > 1.0f)) continue;
+      coins_.push_back({{local, kGeneratedCoinRadius}, kCoinContacts});
+    }
+  }
 }
 
 void LiquidHarness::Emit() {

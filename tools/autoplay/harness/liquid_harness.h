@@ -4,8 +4,8 @@
 // cells, and counts collectible contacts by the game's rules. It stands in for the game only
 // while the game is being written; the bot proper plays the game through its drag area.
 //
-// Simplifications: collectibles do not bob; coins are the hand-placed ones (no generated coin
-// grid); everything else follows the game's frame as described for the liquid, the camera and
+// Simplifications: collectibles do not bob; the generated coins of a coins level lie on a grid
+// over the bounds of the maze's outline (the game uses its picture's); everything else follows the game's frame as described for the liquid, the camera and
 // the level. The solver keeps process-wide state, so one harness runs at a time.
 #pragma once
 
@@ -27,6 +27,7 @@ struct HarnessOptions {
   std::uint32_t seed = 1;               ///< Seed of the emitter's sampling.
   bool quest = true;                    ///< Play crystals as a quest (when the level has any).
   bool keyLevel = true;                 ///< Keep the key in the level.
+  bool coinsLevel = false;              ///< A coins level: coins on a grid over the maze, no key.
   float screenWidth = 1080.0f;          ///< Screen size in pixels.
   float screenHeight = 1920.0f;
   Vector2 cameraPosition{0.0f, 0.0f};   ///< The camera's default position.
@@ -92,6 +93,7 @@ class LiquidHarness {
 
   static int Collected(const std::vector<Item>& items);
   void Emit();
+  void AddCoins();
   void HalfStep(float dt);
   void ResolveCollisions();
   void MoveParticleOutsideCollider(FluidParticle& particle, ColliderId collider);
