@@ -166,7 +166,7 @@ void ChannelGraph::Route(const GraphPosition& from, const GraphPosition& to, std
   const float viaA = distances[static_cast<std::size_t>(last.a)] + to.along;
   const float viaB = distances[static_cast<std::size_t>(last.b)] + lastLength - to.along;
   const float direct = from.edge == to.edge ? std::abs(from.along - to.along) : kInfinity;
-  if (direct <= viaA && direct <= viaB) {
+  if (from.edge == to.edge && direct <= viaA && direct <= viaB) {
     AppendLine(from.edge, from.along, to.along, route);
     return;
   }

@@ -8,6 +8,8 @@
 
 #include "fluid/solver/fluid_solver.h"
 #include "fluid/solver/liquid_scene.h"
+#include "render/utils.h"
+#include "tools/autoplay/harness/outlines.h"
 
 namespace fm::autoplay::harness {
 namespace {
@@ -34,21 +36,7 @@ constexpr float kViewHalfWidth = 160.0f;
 constexpr float kCameraFollow = 0.1f;
 constexpr float kMoveFactor = 0.01f;
 
-bool InsidePath(const Path& path, Vector2 p) {
-  bool inside = false;
-  for (std::size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
-    const Vector2 a = path[i];
-    const Vector2 b = path[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-  }
-  return inside;
-}
-
-bool InsideEvenOdd(const std::vector<Path>& paths, Vector2 p) {
-  bool inside = false;
-  for (const Path& path : paths) inside = inside != InsidePath(path, p);
-  return inside;
-}
+bool InsidePath(const Path& path, Vector2 p) { return Utils::PolygonContainsPoint2(path, p); }
 
 Vector2 ToVector(FluidVector2 v) { return {v.x, v.y}; }
 FluidVector2 ToFluid(Vector2 v) { return {v.x, v.y}; }
@@ -141,7 +129,7 @@ void LiquidHarness::Emit() {
     Vector2 p;
     do {
       p = {low.x + (high.x - low.x) * across(random), low.y + (high.y - low.y) * across(random)};
-    } while (!InsideEvenOdd(map_.emitter, p));
+    } while (!InsideOutlines(map_.emitter, p));
     if (particlesCount_ >= kCapacity) continue;
     FluidParticle& particle = particles_[static_cast<std::size_t>(particlesCount_)];
     particle = {};

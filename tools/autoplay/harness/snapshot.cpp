@@ -10,6 +10,8 @@
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb/stb_image_write.h>
 
+#include "tools/autoplay/harness/outlines.h"
+
 namespace fm::autoplay::harness {
 namespace {
 
@@ -47,18 +49,6 @@ struct Canvas {
   }
 };
 
-bool Inside(const std::vector<Path>& paths, Vector2 p) {
-  bool inside = false;
-  for (const Path& path : paths) {
-    for (std::size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
-      const Vector2 a = path[i];
-      const Vector2 b = path[j];
-      if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-    }
-  }
-  return inside;
-}
-
 }  // namespace
 
 bool WriteSnapshot(const std::filesystem::path& file, const LevelMap& map, const AutoplayStrategy& strategy,
@@ -75,7 +65,7 @@ bool WriteSnapshot(const std::filesystem::path& file, const LevelMap& map, const
   for (int y = 0; y < canvas.height; ++y)
     for (int x = 0; x < canvas.width; ++x) {
       const Vector2 level = low + Vector2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f) / scale;
-      canvas.Put(x, y, Inside(map.paths, level) ? 0x505868 : 0x101014);
+      canvas.Put(x, y, InsideOutlines(map.paths, level) ? 0x505868 : 0x101014);
     }
   for (const ChannelEdge& edge : map.graph.edges())
     for (std::size_t i = 1; i < edge.line.size(); ++i) canvas.Line(edge.line[i - 1], edge.line[i], 0x283848);
