@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/gfx/sprite_renderer.h"
+#include "level/key.h"
 #include "level/level_object_test_support.h"
 
 namespace fm {
@@ -93,6 +94,30 @@ TEST_F(CrystalTest, OnlyTheCrystalOnShowHearsTheLiquid) {
   crystal->gameObject().SetActive(false);
   engine.RunFrames(3);
   EXPECT_EQ(crystal->totalParticlesCount(), counted);
+}
+
+TEST_F(CrystalTest, ACollectedCrystalFliesToTheQuestIconOfItsTurn) {
+  // The first crystal of a quest started on the level flies to quest icon 0, which turns white
+  // and pulses when it arrives.
+  MakeCamera();
+  HUD& hud = MakeHud();
+  ASSERT_TRUE(level.StartQuest());
+  engine.Step();
+  Image& icon = *hud.levelUI->questItems[0];
+  const Vector3 target = WorldPointUnderHudElement(icon, crystal->transform().position().z);
+  PlayPass(*crystal, Pids(LevelObject::kQuestCollectCount + 1));
+  engine.RunFrames(30);
+  EXPECT_NEAR(crystal->transform().localScale().x, 1.2f, 1e-3f) << "swollen half way";
+  engine.RunFrames(31);
+  EXPECT_FALSE(crystal->gameObject().activeSelf());
+  EXPECT_NEAR(crystal->transform().position().x, target.x, 1e-3f);
+  EXPECT_NEAR(crystal->transform().position().y, target.y, 1e-3f);
+  EXPECT_NEAR(crystal->transform().eulerAngles().z, 10.0f, 1e-3f) << "turned as its icon";
+  EXPECT_EQ(icon.color(), kColorWhite);
+  engine.RunFrames(6);
+  EXPECT_GT(icon.transform().localScale().x, 1.1f);
+  engine.RunFrames(20);
+  EXPECT_EQ(icon.transform().localScale(), Vector3(1.0f));
 }
 
 }  // namespace

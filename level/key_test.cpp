@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "level/hidden_sprite.h"
 #include "level/level_object_test_support.h"
@@ -101,6 +103,43 @@ TEST_F(KeyTest, AKeyStillFlyingWhenItsLevelGoesIsKeptAllTheSame) {
   EXPECT_EQ(UserProgress::Instance().KeysCount(), 1);
   engine.RunFrames(60);
   EXPECT_EQ(UserProgress::Instance().KeysCount(), 1);
+}
+
+TEST_F(KeyTest, HudElementsAreFoundInTheWorldUnderTheirScreenPosition) {
+  // An overlay canvas over a 1080 x 1920 screen, seen by a camera 284.44 units high at (0, 20).
+  MakeCamera();
+  GameObject& canvasObject = GameObject::CreateWith<RectTransform>("Canvas");
+  canvasObject.AddComponent<Canvas>();
+  struct Case {
+    Vector2 anchor;
+    Vector2 world;
+  };
+  for (const Case& c : {Case{{0.5f, 0.5f}, {0, 20}}, Case{{1, 1}, {160, 20 + 284.444f}}, Case{{0, 0}, {-160, 20 - 284.444f}}}) {
+    const Vector3 world = WorldPointUnderHudElement(testing::Icon(canvasObject, c.anchor, Vector2(0.0f)), -1.0f);
+    EXPECT_NEAR(world.x, c.world.x, 1e-2f) << c.anchor.x << ", " << c.anchor.y;
+    EXPECT_NEAR(world.y, c.world.y, 1e-2f) << c.anchor.x << ", " << c.anchor.y;
+    EXPECT_EQ(world.z, -1.0f);
+  }
+}
+
+TEST_F(KeyTest, AKeyFliesToTheNextKeyIconAndWithThreeHeldToTheLast) {
+  MakeCamera();
+  HUD& hud = MakeHud();
+  for (const CreditCase& c : {CreditCase{1, 2}, CreditCase{3, 3}}) {
+    UserProgress::Instance().SetKeysCount(c.held);
+    Key& key = AddPiece<Key>({0, 0, -1}, {10, 10});
+    key.transform().SetLocalEulerAngles({0, 0, 40});
+    engine.Step();
+    PlayPass(key, Pids(2));
+    engine.RunFrames(65);
+    const Image& icon = *hud.keys->keys[static_cast<std::size_t>(std::min(c.held, 2))];
+    const Vector3 target = WorldPointUnderHudElement(icon, -1.0f);
+    EXPECT_NEAR(key.transform().position().x, target.x, 1e-3f) << c.held << " held";
+    EXPECT_NEAR(key.transform().position().y, target.y, 1e-3f) << c.held << " held";
+    EXPECT_NEAR(DeltaAngle(key.transform().eulerAngles().z, 0.0f), 0.0f, 1e-3f);
+    EXPECT_EQ(UserProgress::Instance().KeysCount(), c.after);
+    EXPECT_EQ(icon.color(), kColorWhite);
+  }
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/gfx/camera.h"
+#include "engine/gfx/screen.h"
 #include "engine/gfx/sprite.h"
 #include "engine/gfx/sprite_renderer.h"
 #include "engine/gfx/texture_2d.h"
@@ -21,6 +23,12 @@
 #include "fluid/special_fluid_collider.h"
 #include "level/game.h"
 #include "level/level_object.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "meta/hud.h"
+#include "meta/level_ui.h"
+#include "meta/top_keys.h"
 
 namespace fm::testing {
 
@@ -51,6 +59,13 @@ inline std::vector<std::int32_t> Pids(int count) {
   std::vector<std::int32_t> pids;
   for (int i = 0; i < count; ++i) pids.push_back(i);
   return pids;
+}
+
+/// An icon of `size` 40 at `anchored` from the corner `anchor` of `parent`.
+inline Image& Icon(GameObject& parent, Vector2 anchor, Vector2 anchored) {
+  GameObject& object = GameObject::CreateWith<RectTransform>("icon", &parent.transform());
+  static_cast<RectTransform&>(object.transform()).SetLayout(anchor, anchor, Vector2(0.5f), anchored, {40, 40});
+  return object.AddComponent<Image>();
 }
 
 /// An engine with the project's layers, a game controller whose start-up sequence does not run
@@ -87,6 +102,41 @@ class LevelPiecesTest : public ::testing::Test {
     root.transform().SetLocalEulerAngles(Vector3(0.0f, 0.0f, degrees));
     root.transform().SetLocalScale(Vector3(scale));
     return level;
+  }
+
+  /// The main camera of the master scene, 284.44 units high, at (0, 20, 10).
+  Camera& MakeCamera() {
+    Screen::SetResolution(1080, 1920);
+    GameObject& object = GameObject::Create("Camera");
+    object.transform().SetPosition({0, 20, 10});
+    Camera& camera = object.AddComponent<Camera>();
+    camera.SetMainCamera(true);
+    camera.SetOrthographicSize(160.0f * 1920.0f / 1080.0f);
+    game->MainCamera = &camera;
+    return camera;
+  }
+
+  /// A HUD on an overlay canvas with three key icons along the top left and three quest icons
+  /// along the top right, turned by 10 degrees.
+  HUD& MakeHud() {
+    GameObject& root = GameObject::CreateWith<RectTransform>("HUD");
+    root.SetActive(false);
+    root.AddComponent<Canvas>();
+    HUD& hud = root.AddComponent<HUD>();
+    GameObject& keysObject = GameObject::CreateWith<RectTransform>("TopKeys", &root.transform());
+    TopKeys& keys = keysObject.AddComponent<TopKeys>();
+    GameObject& questObject = GameObject::CreateWith<RectTransform>("LevelUI", &root.transform());
+    LevelUI& levelUI = questObject.AddComponent<LevelUI>();
+    for (int i = 0; i < 3; ++i) {
+      keys.keys.emplace_back(&Icon(keysObject, {0, 1}, {60.0f + 80.0f * i, -60.0f}));
+      Image& quest = Icon(questObject, {1, 1}, {-60.0f - 80.0f * i, -60.0f});
+      quest.transform().SetLocalEulerAngles({0, 0, 10});
+      levelUI.questItems.emplace_back(&quest);
+    }
+    hud.keys = &keys;
+    hud.levelUI = &levelUI;
+    root.SetActive(true);
+    return hud;
   }
 
   /// Adds a resting particle of colour `color` at `pos`; its index.

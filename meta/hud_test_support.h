@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -35,7 +38,9 @@ class HudTest : public ::testing::Test {
     settings.init_seconds = 0.0f;
     settings.rewarded_seconds = 1.0f;
     settings.store_app_id = "com.fluidmaze.game";
-    kit::Kit::Start({}, settings, {.assets = FM_ASSETS_DIR, .data = data.Path()}).Log().SetSink({});
+    kit::MorunaConfig config;
+    config.appKey = "hud-test";
+    kit::Kit::Start(std::move(config), settings, {.assets = FM_ASSETS_DIR, .data = data.Path()}).Log().SetSink({});
     kit::Kit::Instance()->SetUrlOpener([this](const std::string& url) {
       openedUrls.push_back(url);
       return true;
