@@ -4,7 +4,6 @@
 
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "level/game.h"
 #include "meta/cross_promo.h"
 #include "meta/customize_screen.h"
 #include "meta/hud.h"
@@ -27,10 +26,10 @@ void Home::OnEnable() {
 
 void Home::SetCaptions() {
   captioned_ = true;
-  if (bonusLevelText) bonusLevelText->SetText(Game::GetLocalizedString("loc_bonus_level"));
-  if (questLevelText) questLevelText->SetText(Game::GetLocalizedString("loc_quest_level"));
+  if (bonusLevelText) bonusLevelText->SetText(GameLink::GetLocalizedString("loc_bonus_level"));
+  if (questLevelText) questLevelText->SetText(GameLink::GetLocalizedString("loc_quest_level"));
   if (levelsText) {
-    levelsText->SetText(Game::UnlockedBuild ? std::string(kUnlockedLevelsCaption) : Game::GetLocalizedString("loc_levels"));
+    levelsText->SetText(GameLink::UnlockedBuild() ? std::string(kUnlockedLevelsCaption) : GameLink::GetLocalizedString("loc_levels"));
   }
 }
 
@@ -42,7 +41,8 @@ void Home::Update() {
   _shownLevel = level.numberInGame;
   shownRole_ = role;
   if (levelNumber) {
-    levelNumber->SetText(Game::GetLocalizedString("loc_level", std::to_string(level.numberInGame)));
+    const std::string number = std::to_string(level.numberInGame);
+    levelNumber->SetText(GameLink::GetLocalizedString("loc_level", {number}));
     levelNumber->gameObject().SetActive(!level.CoinsLevel && !level.QuestLevel);
   }
   if (coinsLevelIndicator) coinsLevelIndicator->SetActive(level.CoinsLevel);

@@ -25,6 +25,7 @@
 #include "meta/daily_skins.h"
 #include "meta/haptic.h"
 #include "meta/home.h"
+#include "meta/hud_game_link.h"
 #include "meta/hud.h"
 #include "meta/level_completed.h"
 #include "meta/level_ui.h"
@@ -117,6 +118,8 @@ kit::Result<HUD*> BuildHud(const HudBuildOptions& options) {
   if (!layout.canvas) {
     return kit::Result<HUD*>::Failure(options.layoutFile.string() + ": the root element needs a \"canvas\"");
   }
+
+  GameLink::Set(options.game);
 
   // Presses reach the UI through one event system, made before the level's drag area.
   if (FindObjectOfType<EventSystem>(true) == nullptr) {

@@ -13,6 +13,7 @@
 
 #include "engine/ui/ui_layout.h"
 #include "kit/result.h"
+#include "meta/hud_game_link.h"
 
 namespace fm {
 
@@ -33,6 +34,8 @@ struct HudBuildOptions {
   std::filesystem::path layoutFile = std::filesystem::path(FM_ASSETS_DIR) / "ui" / "hud.json";
   /// Sprite names of the layouts to sprites (unset: plain rectangles).
   UiSpriteResolver sprites{};
+  /// Replacements for the game controller's answers (empty functions: Game's own).
+  HudGameLink game{};
 };
 
 /// Builds the canvas, every screen and the HUD, or says which layout file or element failed.

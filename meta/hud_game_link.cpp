@@ -38,4 +38,16 @@ void GameLink::LoadNextLevel() {
   }
 }
 
+bool GameLink::UnlockedBuild() { return Link().unlockedBuild ? Link().unlockedBuild() : Game::UnlockedBuild; }
+
+std::string GameLink::GetLocalizedString(std::string_view key, std::initializer_list<kit::LocalizedValue> values) {
+  if (Link().localizedString) return Link().localizedString(key, values);
+  kit::LocalizedValue v[kit::kMaxLocalizedValues];
+  std::size_t count = 0;
+  for (const kit::LocalizedValue& value : values) {
+    if (count < kit::kMaxLocalizedValues) v[count++] = value;
+  }
+  return Game::GetLocalizedString(key, v[0], v[1], v[2], v[3], v[4]);
+}
+
 }  // namespace fm

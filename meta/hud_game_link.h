@@ -1,12 +1,16 @@
-// GameLink: the screens' calls into the game controller. They go to Game::Instance() unless a
-// replacement was handed over with Set (tests and tools that run screens without a level);
-// with neither, no level is current, progress is 0 and loading the next level does nothing.
-// Labels and the test-build switch are class-level in Game and need no link.
+// GameLink: the screens' calls into the game controller. Each goes to Game (its instance, or its
+// class-level switch and label lookup) unless a replacement was handed over with Set, as
+// BuildHud does with HudBuildOptions::game (tools and tests run screens without a level this
+// way). With neither, no level is current, progress is 0 and loading the next level does nothing.
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
+#include <string>
+#include <string_view>
 
+#include "kit/localization.h"
 #include "level/level_manager.h"
 
 namespace fm {
@@ -19,6 +23,11 @@ struct HudGameLink {
   std::function<std::int32_t()> progressPercent{};
   /// Starts loading the next level.
   std::function<void()> loadNextLevel{};
+  /// True in a test build that unlocks everything.
+  std::function<bool()> unlockedBuild{};
+  /// The upper-case localised label of `key` with up to five substitution values.
+  std::function<std::string(std::string_view key, std::initializer_list<kit::LocalizedValue> values)>
+      localizedString{};
 };
 
 /// The screens' calls into the game controller.
@@ -35,6 +44,10 @@ class GameLink {
   static std::int32_t ProgressPercent();
   /// Starts loading the next level.
   static void LoadNextLevel();
+  /// True in a test build.
+  static bool UnlockedBuild();
+  /// The label of `key` in upper case with its substitution values (at most five).
+  static std::string GetLocalizedString(std::string_view key, std::initializer_list<kit::LocalizedValue> values = {});
 };
 
 }  // namespace fm

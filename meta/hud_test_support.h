@@ -46,9 +46,7 @@ class HudTest : public ::testing::Test {
       return true;
     });
     LevelManager::ResetInstance();
-    GameLink::Set({.currentLevelInfo = [this]() -> const LevelManager::LevelInfo& { return level; },
-                   .progressPercent = [this] { return percent; },
-                   .loadNextLevel = [this] { ++nextLevelLoads; }});
+    GameLink::Set(Link());
     Tweens::Init(2000);
     camera.SetMainCamera(true);
     camera.SetOrthographicSize(5.0f);
@@ -66,9 +64,16 @@ class HudTest : public ::testing::Test {
     Screen::SetResolution(1080, 1920);
   }
 
+  /// The stand-in controller: the fixture's level and percent, counted next-level loads.
+  HudGameLink Link() {
+    return {.currentLevelInfo = [this]() -> const LevelManager::LevelInfo& { return level; },
+            .progressPercent = [this] { return percent; },
+            .loadNextLevel = [this] { ++nextLevelLoads; }};
+  }
+
   /// Builds the shipped HUD and runs its first frame (the hub starts then).
   HUD& BuildShippedHud() {
-    kit::Result<HUD*> built = BuildHud({.parent = nullptr, .camera = &camera, .touchInput = &dragArea});
+    kit::Result<HUD*> built = BuildHud({.parent = nullptr, .camera = &camera, .touchInput = &dragArea, .game = Link()});
     EXPECT_TRUE(built.IsOk()) << built.Error();
     HUD* hud = built.IsOk() ? built.Value() : nullptr;
     if (hud == nullptr) throw std::runtime_error(built.Error());

@@ -7,7 +7,6 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "kit/kit.h"
-#include "level/game.h"
 #include "meta/hud_game_link.h"
 
 namespace fm {
@@ -15,7 +14,7 @@ namespace fm {
 void LevelUI::OnEnable() {
   if (captioned_) return;
   captioned_ = true;
-  if (skipText) skipText->SetText(Game::GetLocalizedString("loc_skip"));
+  if (skipText) skipText->SetText(GameLink::GetLocalizedString("loc_skip"));
 }
 
 void LevelUI::Show() {

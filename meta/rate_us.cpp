@@ -7,16 +7,16 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "kit/kit.h"
-#include "level/game.h"
+#include "meta/hud_game_link.h"
 
 namespace fm {
 
 void RateUs::OnEnable() {
   if (captioned_) return;
   captioned_ = true;
-  if (NoThanks) NoThanks->SetText(Game::GetLocalizedString("loc_no_thanks"));
-  if (rateText) rateText->SetText(Game::GetLocalizedString("loc_rate_us"));
-  if (titleText) titleText->SetText(Game::GetLocalizedString("loc_like_the_game"));
+  if (NoThanks) NoThanks->SetText(GameLink::GetLocalizedString("loc_no_thanks"));
+  if (rateText) rateText->SetText(GameLink::GetLocalizedString("loc_rate_us"));
+  if (titleText) titleText->SetText(GameLink::GetLocalizedString("loc_like_the_game"));
 }
 
 void RateUs::Show() {

@@ -3,7 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
 #include "kit/kit.h"
-#include "level/game.h"
+#include "meta/hud_game_link.h"
 #include "meta/user_progress.h"
 
 namespace fm {
@@ -13,7 +13,7 @@ void Settings::Show() {
   if (bloomText) bloomText->SetText(progress.EnableBloom() ? "bloom: on" : "bloom: off");
   if (retroText) retroText->SetText(progress.EnableRetroCamera() ? "retro tv: on" : "retro tv: off");
   gameObject().SetActive(true);
-  if (consentText) consentText->SetText(Game::GetLocalizedString("loc_consent"));
+  if (consentText) consentText->SetText(GameLink::GetLocalizedString("loc_consent"));
 }
 
 void Settings::OnBack() { gameObject().SetActive(false); }
