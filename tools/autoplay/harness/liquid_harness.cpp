@@ -7,7 +7,7 @@
 #include <glm/geometric.hpp>
 
 #include "fluid/solver/fluid_solver.h"
-#include "fluid/solver/liquid_scene.h"
+#include "app/master_scene.h"
 #include "render/utils.h"
 #include "tools/autoplay/harness/outlines.h"
 
@@ -51,7 +51,7 @@ float Wrap360(float degrees) {
 LiquidHarness::LiquidHarness(const LevelMap& map, HarnessOptions options)
     : map_(map),
       options_(options),
-      pars_(fluid_solver::scene::LiquidPars(kCapacity)),
+      pars_(kGameFluidPars),
       particles_(static_cast<std::size_t>(kCapacity)),
       pairs_(static_cast<std::size_t>(kCapacity) * (kCapacity + 1) / 2),
       hits_(kMaxHits),
