@@ -10,18 +10,77 @@ namespace fm::autoplay {
 namespace {
 
 constexpr float kInfinity = std::numeric_limits<float>::infinity();
+// How far into the channel, in level units, the bot aims beside a checkpoint on a wall.
+constexpr float kProbeDistance = 6.0f;
+// Directions tried around a wall point to find the channel side.
+constexpr int kProbeDirections = 16;
 
 }  // namespace
 
 AutoplayStrategy::AutoplayStrategy(const LevelMap& map, StrategySettings settings)
-    : map_(map), settings_(settings), grid_(map.paths, map.rest.scale) {
+    : map_(map), settings_(settings), maze_(map.paths), grid_(map.paths, map.rest.scale) {
   for (const auto& [key, points] : grid_.UndoneCells()) {
+    // The checkpoint nearest the cell's middle stands for the cell.
     Vector2 sum{0.0f};
     for (const Vector2 p : points) sum += p;
     const Vector2 mean = sum / static_cast<float>(points.size());
-    cellPoints_[key] = mean;
-    cellPlaces_[key] = map_.graph.Locate(mean);
+    Vector2 nearest = points.front();
+    for (const Vector2 p : points)
+      if (glm::distance(p, mean) < glm::distance(nearest, mean)) nearest = p;
+    TargetCell& cell = cells_[key];
+    cell.pos = grid_.CellOf(nearest);
+    cell.point = ProbeBeside(nearest);
+    cell.place = map_.graph.Locate(cell.point, maze_);
   }
+  undoneCells_ = static_cast<int>(cells_.size());
+}
+
+void AutoplayStrategy::UpdateCells(const Observation& observation) {
+  if (observation.cells == nullptr)
+    for (const Vector2 p : liquid_.positions()) grid_.StrikeOut(p);
+  const auto& undone = grid_.UndoneCells();
+  for (auto& [key, cell] : cells_) {
+    if (cell.done) continue;
+    cell.done = observation.cells != nullptr ? !observation.cells->IsUndone(cell.pos) : !undone.contains(key);
+    undoneCells_ -= cell.done ? 1 : 0;
+  }
+}
+
+Vector2 AutoplayStrategy::ProbeBeside(Vector2 wallPoint) const {
+  // The mean of the free points around the wall point leads away from the wall.
+  Vector2 sum{0.0f};
+  int free = 0;
+  Vector2 first = wallPoint;
+  for (int i = 0; i < kProbeDirections; ++i) {
+    const Vector2 p = wallPoint + Rotated({kProbeDistance, 0.0f}, 360.0f * static_cast<float>(i) / kProbeDirections);
+    if (!maze_.IsFree(p)) continue;
+    if (free == 0) first = p;
+    sum += p;
+    ++free;
+  }
+  if (free == 0) return wallPoint;
+  const Vector2 mean = sum / static_cast<float>(free);
+  if (glm::distance(mean, wallPoint) > 0.0f) {
+    const Vector2 away = wallPoint + glm::normalize(mean - wallPoint) * kProbeDistance;
+    if (maze_.IsFree(away)) return away;
+  }
+  return first;
+}
+
+GraphPosition AutoplayStrategy::LocateLiquid() const {
+  Vector2 centre = liquid_.mainCentroid();
+  if (!maze_.IsFree(centre)) {
+    float best = kInfinity;
+    const auto positions = liquid_.positions();
+    for (std::size_t i = 0; i < positions.size(); ++i) {
+      const float d = glm::distance(positions[i], liquid_.mainCentroid());
+      if (liquid_.InMain(i) && d < best) {
+        best = d;
+        centre = positions[i];
+      }
+    }
+  }
+  return map_.graph.Locate(centre, maze_);
 }
 
 float AutoplayStrategy::WrapDegrees(float degrees) {
@@ -37,7 +96,7 @@ float AutoplayStrategy::AngleToPointDown(Vector2 levelDirection) {
 }
 
 void AutoplayStrategy::NoteGain(const Observation& observation) {
-  const int undone = grid_.UndoneCheckpointsCount();
+  const int undone = undoneCells_;
   if (undone != undoneSeen_ || observation.items.size() != itemsSeen_) lastGainFrame_ = frame_;
   if (observation.items.size() != itemsSeen_) {
     // Item indices shift when one is collected: forget what they named.
@@ -61,14 +120,15 @@ void AutoplayStrategy::GatherTargets(const Observation& observation) {
     t.item = true;
     t.id = static_cast<std::int32_t>(i);
     t.point = observation.level.ToLevel(observation.items[i].world);
-    t.position = map_.graph.Locate(t.point);
+    t.position = map_.graph.Locate(t.point, maze_);
   }
   if (observation.itemsOnly) return;
-  for (const auto& entry : grid_.UndoneCells()) {
+  for (const auto& [key, cell] : cells_) {
+    if (cell.done) continue;
     Target& t = targets_.emplace_back();
-    t.id = entry.first;
-    t.point = cellPoints_.at(entry.first);
-    t.position = cellPlaces_.at(entry.first);
+    t.id = key;
+    t.point = cell.point;
+    t.position = cell.place;
   }
 }
 
@@ -126,7 +186,7 @@ Action AutoplayStrategy::Decide(const Observation& observation) {
   ++frame_;
   const float scale = observation.level.scale;
   liquid_.Update(observation.particles, observation.level);
-  for (const Vector2 p : liquid_.positions()) grid_.StrikeOut(p);
+  UpdateCells(observation);
   NoteGain(observation);
   if (liquid_.mainCount() == 0) return {};
 
@@ -141,7 +201,7 @@ Action AutoplayStrategy::Decide(const Observation& observation) {
 
   GatherTargets(observation);
   const Vector2 centre = liquid_.mainCentroid();
-  const GraphPosition from = map_.graph.Locate(centre);
+  const GraphPosition from = LocateLiquid();
   if (!ChooseTarget(from, scale)) return {};
   targetPoint_ = AimPoint(from, scale);
 

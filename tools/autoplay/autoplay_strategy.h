@@ -24,8 +24,17 @@
 #include "tools/autoplay/check_point_grid.h"
 #include "tools/autoplay/level_map.h"
 #include "tools/autoplay/liquid_body.h"
+#include "tools/autoplay/maze_geometry.h"
 
 namespace fm::autoplay {
+
+/// The game's own record of the checkpoint cells still to reach, when it offers one.
+class CellRecord {
+ public:
+  virtual ~CellRecord() = default;
+  /// Whether the cell still holds checkpoints not reached.
+  virtual bool IsUndone(CheckPointGrid::CellPos cell) const = 0;
+};
 
 /// A collectible the bot still wants, where it is now.
 struct WantedItem {
@@ -38,6 +47,15 @@ struct Observation {
   std::span<const Vector2> particles;   ///< Live particle positions, world.
   std::span<const WantedItem> items;    ///< Collectibles still wanted (crystal on show, coins, key).
   bool itemsOnly = false;               ///< The level completes through its items alone (a quest).
+  const CellRecord* cells = nullptr;    ///< The game's cells; without them the bot keeps its own.
+};
+
+/// A checkpoint cell as the bot plans with it.
+struct TargetCell {
+  CheckPointGrid::CellPos pos;  ///< Cell coordinates.
+  Vector2 point{0.0f};          ///< A channel point beside its checkpoints, level space.
+  GraphPosition place;          ///< Where that point lies on the channel graph.
+  bool done = false;            ///< Reached.
 };
 
 /// What the bot does in one frame.
@@ -71,8 +89,12 @@ class AutoplayStrategy {
   /// `degrees` brought into (−180, 180].
   static float WrapDegrees(float degrees);
 
-  /// The bot's copy of the checkpoint grid.
+  /// The bot's copy of the checkpoint grid (struck out only when the game keeps no record).
   const CheckPointGrid& grid() const { return grid_; }
+  /// Every checkpoint cell of the level, by key, with whether it has been reached.
+  const std::map<std::int32_t, TargetCell>& cells() const { return cells_; }
+  /// Number of cells not reached yet.
+  int undoneCells() const { return undoneCells_; }
   /// The liquid as last seen.
   const LiquidBody& liquid() const { return liquid_; }
   /// Level angle the bot is turning toward.
@@ -97,13 +119,21 @@ class AutoplayStrategy {
   Vector2 AimPoint(const GraphPosition& from, float scale);
   bool SetAside(const Target& target) const;
   void NoteGain(const Observation& observation);
+  void UpdateCells(const Observation& observation);
+
+  // A point in the channel beside a wall point, and where it lies on the graph.
+  Vector2 ProbeBeside(Vector2 wallPoint) const;
+  // Where the liquid is on the graph: its largest blob's centre, or the blob's particle nearest
+  // to it when the centre lies in a wall (a blob round a corner).
+  GraphPosition LocateLiquid() const;
 
   const LevelMap& map_;
   StrategySettings settings_;
+  MazeGeometry maze_;
   CheckPointGrid grid_;
   LiquidBody liquid_;
-  std::map<std::int32_t, GraphPosition> cellPlaces_;   // where each cell lies on the graph
-  std::map<std::int32_t, Vector2> cellPoints_;         // a representative point of each cell
+  std::map<std::int32_t, TargetCell> cells_;
+  int undoneCells_ = 0;
   std::vector<Target> targets_;
   std::vector<float> nodeDistances_;
   std::vector<Vector2> route_;
@@ -113,7 +143,7 @@ class AutoplayStrategy {
   bool haveCurrent_ = false;
   int frame_ = 0;
   int lastGainFrame_ = 0;
-  int undoneSeen_ = -1;
+  int undoneSeen_ = -1;  // cells
   std::size_t itemsSeen_ = 0;
   int shakeUntil_ = -1;
   int stalls_ = 0;

@@ -6,6 +6,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "tools/autoplay/maze_geometry.h"
+
 namespace fm::autoplay {
 namespace {
 
@@ -70,6 +72,23 @@ GraphPosition ChannelGraph::Locate(Vector2 point) const {
     }
   }
   return best;
+}
+
+GraphPosition ChannelGraph::Locate(Vector2 point, const MazeGeometry& maze) const {
+  candidates_.clear();
+  for (const Segment& segment : segments_) {
+    float t = 0.0f;
+    const Vector2 closest = ClosestOnSegment(segment.start, segment.end, point, t);
+    const float distance = glm::distance(closest, point);
+    candidates_.push_back({distance, {segment.edge, segment.along + t * glm::distance(segment.start, segment.end),
+                                      closest, distance}});
+  }
+  // Stable: of equally near points the first segment's wins, as in the plain search.
+  std::stable_sort(candidates_.begin(), candidates_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (const auto& candidate : candidates_)
+    if (maze.SegmentClear(point, candidate.second.point)) return candidate.second;
+  return candidates_.empty() ? GraphPosition{} : candidates_.front().second;
 }
 
 Vector2 ChannelGraph::PointAt(int edge, float along) const {

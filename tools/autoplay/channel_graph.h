@@ -9,12 +9,15 @@
 #pragma once
 
 #include <span>
+#include <utility>
 #include <string>
 #include <vector>
 
 #include "engine/core/math.h"
 
 namespace fm::autoplay {
+
+class MazeGeometry;
 
 /// A node of the channel graph.
 struct ChannelNode {
@@ -55,6 +58,9 @@ class ChannelGraph {
 
   /// The nearest centre-line point to a level-space point.
   GraphPosition Locate(Vector2 point) const;
+  /// The nearest centre-line point that can be seen from `point` past the maze's walls (the
+  /// nearest of all when none can).
+  GraphPosition Locate(Vector2 point, const MazeGeometry& maze) const;
   /// The centre-line point `along` units from node a of an edge (clamped to the edge).
   Vector2 PointAt(int edge, float along) const;
 
@@ -90,6 +96,7 @@ class ChannelGraph {
   mutable std::vector<int> scratchPrevious_;
   mutable std::vector<bool> doneScratch_;
   mutable std::vector<int> chainScratch_;
+  mutable std::vector<std::pair<float, GraphPosition>> candidates_;
 };
 
 }  // namespace fm::autoplay

@@ -53,6 +53,8 @@ class CheckPointGrid {
   int ProgressInPercents() const;
   /// Share of checkpoints reached, 0 to 1; 1 without checkpoints.
   float Progress() const;
+  /// Whether a cell still holds checkpoints not reached.
+  bool HasCell(CellPos cell) const { return grid_.contains(CellKey(cell)); }
   /// Checkpoints of the cells not reached yet, by cell key (in key order, for determinism).
   const std::map<std::int32_t, std::vector<Vector2>>& UndoneCells() const { return grid_; }
 

@@ -49,7 +49,7 @@ LevelResult PlayLevel(const LevelMap& map, const Options& options) {
   harness::TouchInputReplica touch(game.centerOfScreen());
   const int maxFrames = static_cast<int>(options.maxSeconds * 60.0f);
   while (!game.completed() && game.frames() < maxFrames) {
-    const Observation seen{game.pose(), game.particlePositions(), game.wantedItems(), game.questLevel()};
+    const Observation seen{game.pose(), game.particlePositions(), game.wantedItems(), game.questLevel(), &game};
     const Action action = strategy.Decide(seen);
     const PointerCommand pointer = planner.Plan(action.rotation, game.view());
     const float turn = touch.Apply(pointer, game.view());

@@ -33,8 +33,9 @@ struct HarnessOptions {
   Vector2 cameraPosition{0.0f, 0.0f};   ///< The camera's default position.
 };
 
-/// One level's liquid, maze and collectibles, stepped frame by frame.
-class LiquidHarness {
+/// One level's liquid, maze and collectibles, stepped frame by frame; it keeps the record of the
+/// cells reached, as the game does.
+class LiquidHarness final : public CellRecord {
  public:
   /// Sets the level up at rest and fills the emitter region with liquid.
   LiquidHarness(const LevelMap& map, HarnessOptions options = {});
@@ -46,6 +47,8 @@ class LiquidHarness {
   /// One frame: the liquid step with its collider passes, pieces, camera, checkpoints, items.
   void Step();
 
+  /// Whether a checkpoint cell is still to reach.
+  bool IsUndone(CheckPointGrid::CellPos cell) const override { return grid_.HasCell(cell); }
   /// The level root's pose now.
   const LevelPose& pose() const { return pose_; }
   /// Live particle positions, world.

@@ -69,8 +69,8 @@ bool WriteSnapshot(const std::filesystem::path& file, const LevelMap& map, const
     }
   for (const ChannelEdge& edge : map.graph.edges())
     for (std::size_t i = 1; i < edge.line.size(); ++i) canvas.Line(edge.line[i - 1], edge.line[i], 0x283848);
-  for (const auto& cell : strategy.grid().UndoneCells())
-    for (const Vector2 p : cell.second) canvas.Dot(p, 1, 0xffd040);
+  for (const auto& [key, cell] : strategy.cells())
+    if (!cell.done) canvas.Dot(cell.point, 2, 0xffd040);
   for (const WantedItem& item : seen.items) canvas.Dot(seen.level.ToLevel(item.world), 5, 0x40ff60);
   const LiquidBody& liquid = strategy.liquid();
   for (std::size_t i = 0; i < liquid.positions().size(); ++i)
