@@ -56,6 +56,8 @@ class DragPlanner {
   /// the dead zone are not made; a press makes no turn in its own frame.
   PointerCommand Plan(float degrees, const ScreenView& view);
 
+  /// Lifts the pointer now (when the drag area did not take the press, say): the release.
+  PointerCommand Lift();
   /// Whether the pointer is held.
   bool held() const { return held_; }
   /// The drag area's smoothed point as the planner expects it, screen pixels.
@@ -63,7 +65,6 @@ class DragPlanner {
 
  private:
   PointerCommand Press(float sign, const ScreenView& view);
-  PointerCommand Lift();
 
   Vector2 center_;
   DragSettings settings_;

@@ -65,8 +65,10 @@ void MazeGeometry::CellOf(Vector2 p, int& x, int& y) const {
   y = std::clamp(static_cast<int>(std::floor((p.y - low_.y) / cell_)), 0, rows_ - 1);
 }
 
+bool MazeGeometry::InsideOutline(Vector2 p) const { return !paths_.empty() && InsidePath(paths_[0], p); }
+
 bool MazeGeometry::IsFree(Vector2 p) const {
-  if (paths_.empty() || !InsidePath(paths_[0], p)) return false;
+  if (!InsideOutline(p)) return false;
   bool solid = true;  // inside the outline
   for (std::size_t i = 1; i < paths_.size(); ++i) solid = solid != InsidePath(paths_[i], p);
   return !solid;

@@ -18,6 +18,8 @@ class MazeGeometry {
   /// The maze of a root collider's paths (level space); path 0 is the outline.
   explicit MazeGeometry(std::span<const std::vector<Vector2>> paths);
 
+  /// Whether `p` lies inside the maze's outline (path 0), in a channel or in the solid.
+  bool InsideOutline(Vector2 p) const;
   /// Whether `p` lies in a channel: inside the outline and off the solid area.
   bool IsFree(Vector2 p) const;
   /// Whether the segment from `a` to `b` crosses no wall.
