@@ -53,6 +53,13 @@ constexpr int kCompletionFrames = 900;
 
 const std::filesystem::path kAssets = FM_ASSETS_DIR;
 
+const char* const kReportNotes =
+    "The levels are played one after another in one fresh game on a 1080 x 1920 screen, only through "
+    "pointer drags on the drag area, so they take the roles a player meets: quests on their first play, "
+    "a coins level after every five others, keys by chance. Seconds are game seconds (60 frames each) from "
+    "the frame the level waits for its first drag to its completion; coins count coins and hidden coins "
+    "collected; lost counts particles outside the maze or inside solid ground when play ended.";
+
 struct Options {
   std::vector<std::string> levels;
   bool all = false;
@@ -208,7 +215,7 @@ int main(int argc, char** argv) {
   }
   if (!options.markdown.empty()) {
     const kit::Status written = autoplay::WriteTextFile(
-        options.markdown, autoplay::ReportMarkdown(report, "Autoplay report", options.command));
+        options.markdown, autoplay::ReportMarkdown(report, "Autoplay report", options.command, kReportNotes));
     if (!written.IsOk()) std::fprintf(stderr, "autoplay: %s\n", written.Error().c_str());
     failures += written.IsOk() ? 0 : 1;
   }

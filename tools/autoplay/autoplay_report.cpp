@@ -33,7 +33,8 @@ std::string ReportJson(const Report& report) {
   return root.dump(2) + "\n";
 }
 
-std::string ReportMarkdown(const Report& report, std::string_view title, std::string_view command) {
+std::string ReportMarkdown(const Report& report, std::string_view title, std::string_view command,
+                           std::string_view notes) {
   std::ostringstream out;
   int passed = 0;
   float seconds = 0.0f;
@@ -45,6 +46,7 @@ std::string ReportMarkdown(const Report& report, std::string_view title, std::st
   }
   out << "# " << title << "\n\n";
   out << "Written by the autoplay bot with\n\n```sh\n" << command << "\n```\n\n";
+  if (!notes.empty()) out << notes << "\n\n";
   char summary[160];
   std::snprintf(summary, sizeof summary, "%d of %zu levels completed with nothing lost; %.1f s of game time in all, %.1f s at most.\n\n",
                 passed, report.levels.size(), seconds, longest);

@@ -37,8 +37,10 @@ struct Report {
 bool AllPassed(const Report& report);
 /// The report as JSON text.
 std::string ReportJson(const Report& report);
-/// The report as a Markdown page headed `title`, naming the command that produced it.
-std::string ReportMarkdown(const Report& report, std::string_view title, std::string_view command);
+/// The report as a Markdown page headed `title`, naming the command that produced it, with a
+/// paragraph `notes` on how the levels were played.
+std::string ReportMarkdown(const Report& report, std::string_view title, std::string_view command,
+                           std::string_view notes);
 /// Writes text to a file through a temporary file beside it, so a failed write leaves any
 /// previous file whole.
 kit::Status WriteTextFile(const std::filesystem::path& file, std::string_view text);

@@ -46,8 +46,9 @@ TEST(AutoplayReport, PassesOnlyWhenEveryLevelCompletedWithNothingLost) {
 }
 
 TEST(AutoplayReport, MarkdownNamesTheCommandAndMarksFailures) {
-  const std::string page = ReportMarkdown(TwoLevels(), "Levels", "autoplay --all");
+  const std::string page = ReportMarkdown(TwoLevels(), "Levels", "autoplay --all", "Played in one game.");
   EXPECT_THAT(page, HasSubstr("autoplay --all"));
+  EXPECT_THAT(page, HasSubstr("Played in one game."));
   EXPECT_THAT(page, HasSubstr("1 of 2 levels completed"));
   EXPECT_THAT(page, HasSubstr("| vatu11 | **no** | 10800 | 180.00 | 97% | 2 | 3 | 0 | 1 |"));
 }

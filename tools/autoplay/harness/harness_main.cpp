@@ -191,7 +191,8 @@ int main(int argc, char** argv) {
   }
   if (!options.markdown.empty()) {
     const auto written = WriteTextFile(options.markdown,
-        ReportMarkdown(report, "Autoplay harness run", "build/release/tools/autoplay/autoplay_harness " + options.command));
+        ReportMarkdown(report, "Autoplay harness run", "build/release/tools/autoplay/autoplay_harness " + options.command,
+                       "Played in the development harness (the liquid and the maze without the game)."));
     if (!written.IsOk()) std::fprintf(stderr, "%s\n", written.Error().c_str());
   }
   int passed = 0;
