@@ -28,6 +28,7 @@ namespace fm::autoplay {
 namespace {
 
 constexpr std::size_t kMaxHits = 4;
+constexpr float kFramesPerSecond = 60.0f;
 
 bool SameName(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(),
@@ -133,10 +134,13 @@ void GameBot::Send(const PointerCommand& command) {
   Input::Enqueue(event);
 }
 
-void GameBot::Play(Game& game) {
-  const Fluid& fluid = *game.fluid;
+void GameBot::CopyParticles(const Fluid& fluid) {
   particles_.resize(static_cast<std::size_t>(fluid.particlesCount));
   for (std::size_t i = 0; i < particles_.size(); ++i) particles_[i] = {fluid.particles[i].pos.x, fluid.particles[i].pos.y};
+}
+
+void GameBot::Play(Game& game) {
+  CopyParticles(*game.fluid);
   GatherItems(game);
   const Observation seen{PoseOf(*game.LoadedLevel), particles_, items_, game.CurrentLevelInfo.QuestLevel, cells_.get()};
   const Action action = strategy_->Decide(seen);
@@ -170,21 +174,20 @@ int GameBot::CountLost(const Game& game) const {
 }
 
 void GameBot::Finish(Game& game, bool completed) {
-  if (planner_ && planner_->held()) Send({PointerCommand::Kind::Release, planner_->smoothedPoint()});
-  const Fluid& fluid = *game.fluid;
-  particles_.resize(static_cast<std::size_t>(fluid.particlesCount));
-  for (std::size_t i = 0; i < particles_.size(); ++i) particles_[i] = {fluid.particles[i].pos.x, fluid.particles[i].pos.y};
+  if (planner_ && planner_->held()) Send(planner_->Lift());
+  CopyParticles(*game.fluid);
   result_.completed = completed;
   result_.frames = frames_;
-  result_.seconds = static_cast<float>(frames_) / 60.0f;
-  const CheckPoints* grid = game.checkPoints();
-  result_.progress = game.CurrentLevelInfo.QuestLevel || grid == nullptr ? (grid ? grid->ProgressInPercents() : 0)
-                                                                         : game.ProgressPercent();
-  if (completed && !game.CurrentLevelInfo.QuestLevel) result_.progress = std::max(result_.progress, 100);
-  result_.lost = CountLost(game);
+  result_.seconds = static_cast<float>(frames_) / kFramesPerSecond;
   int coins = 0;
   for (const Ref<Star>& coin : game.coins) coins += coin && coin->Collected ? 1 : 0;
+  const bool coinsMissing = coins < static_cast<int>(game.coins.size());
   for (const Ref<HiddenCoin>& coin : game.hiddenCoins) coins += coin && coin->Collected ? 1 : 0;
+  // The reach, held at 99 while coins are missing as the level HUD shows it.
+  const CheckPoints* grid = game.checkPoints();
+  const int reach = grid != nullptr ? grid->ProgressInPercents() : 0;
+  result_.progress = !game.CurrentLevelInfo.QuestLevel && coinsMissing && reach >= 100 ? 99 : reach;
+  result_.lost = CountLost(game);
   result_.coins = coins;
   result_.keys = key_ && key_->isCollected() ? 1 : 0;
   result_.crystals = game.LoadedLevel->GetCollectedQuestItemsCount();

@@ -22,6 +22,7 @@
 #include "tools/autoplay/maze_geometry.h"
 
 namespace fm {
+class Fluid;
 class Game;
 class Key;
 }  // namespace fm
@@ -60,6 +61,7 @@ class GameBot final : public InputSource {
   void Play(Game& game);
   void Finish(Game& game, bool completed);
   void Send(const PointerCommand& command);
+  void CopyParticles(const Fluid& fluid);
   void GatherItems(const Game& game);
   int CountLost(const Game& game) const;
 
