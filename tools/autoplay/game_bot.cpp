@@ -8,6 +8,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/object_queries.h"
 #include "engine/gfx/camera.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/gfx/screen.h"
 #include "engine/input/input_event.h"
 #include "engine/physics2d/collider2d.h"
@@ -161,7 +162,7 @@ void GameBot::Play(Game& game) {
 int GameBot::CountLost(const Game& game) const {
   const LevelPose pose = PoseOf(*game.LoadedLevel);
   // Solid ground: the maze and its pieces, on the walls' layer, where they stand now.
-  Collider2D::SyncTransforms();
+  Physics2D::SyncTransforms();
   ContactFilter2D solid;
   solid.SetLayerMask(LayerMask(LayerMask::LayerBit(kCollidersLayer)));
   std::array<Collider2D*, kMaxHits> hits{};
