@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/gfx/camera.h"
 #include "engine/physics2d/collider2d.h"
+#include "engine/physics2d/physics2d.h"
 #include "level/game.h"
 
 namespace fm {
@@ -36,7 +37,11 @@ Vector2 TouchInput::ScreenToWorld(Vector3 screen) const {
 }
 
 bool TouchInput::HitTest(Vector2 screen) const {
-  return _collider && _collider->OverlapPoint(ScreenToWorld(Vector3(screen, 0.0f)));
+  if (!_collider) return false;
+  // The area follows the camera, which a level load may have just moved back: bring the
+  // collider to where its object is now, or the first press after such a load would miss.
+  Physics2D::SyncTransforms();
+  return _collider->OverlapPoint(ScreenToWorld(Vector3(screen, 0.0f)));
 }
 
 void TouchInput::OnPointerDown(const PointerEventData& event) {

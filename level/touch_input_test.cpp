@@ -101,5 +101,16 @@ TEST_F(TouchInputTest, ADragTurnsTheLevelOneDegreePerUnitOfTravel) {
   EXPECT_EQ(LevelAngle(), angle);
 }
 
+TEST_F(TouchInputTest, APressFindsTheAreaWhereItsObjectIsNowNotWhereTheLastStepLeftIt) {
+  // A level load puts the camera (and the area with it) back without a liquid step in between.
+  Transform& camera = game->MainCamera->transform();
+  camera.SetPosition({600, 0, 10});
+  touch->transform().SetPosition({600, 0, 0});
+  ScriptedInput script;
+  script.Drag({700, 960}, {700, 1060}, 10).Wait(60).Release();
+  while (!script.done()) engine.Step();
+  EXPECT_GT(LevelAngle(), 1.0f) << "the first press after the move started a drag";
+}
+
 }  // namespace
 }  // namespace fm
