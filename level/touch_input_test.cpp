@@ -104,8 +104,8 @@ TEST_F(TouchInputTest, ADragTurnsTheLevelOneDegreePerUnitOfTravel) {
 TEST_F(TouchInputTest, APressFindsTheAreaWhereItsObjectIsNowNotWhereTheLastStepLeftIt) {
   // A level load puts the camera (and the area with it) back without a liquid step in between.
   Transform& camera = game->MainCamera->transform();
-  camera.SetPosition({600, 0, 10});
-  touch->transform().SetPosition({600, 0, 0});
+  camera.SetPosition({5000, 0, 10});
+  touch->transform().SetPosition({5000, 0, 0});
   ScriptedInput script;
   script.Drag({700, 960}, {700, 1060}, 10).Wait(60).Release();
   while (!script.done()) engine.Step();
