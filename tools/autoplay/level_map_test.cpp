@@ -5,6 +5,8 @@
 
 #include <fstream>
 
+#include <unistd.h>
+
 namespace fm::autoplay {
 namespace {
 
@@ -97,7 +99,12 @@ class LevelMapFaults : public ::testing::Test {
     return map.Error();
   }
 
-  const std::filesystem::path folder_ = std::filesystem::temp_directory_path() / "fm_autoplay_level_map_test";
+  // One folder per test: CTest runs the tests of this suite in parallel processes.
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() /
+      ("fm_autoplay_level_map_test_" +
+       std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "_" +
+       std::to_string(::getpid()));
 };
 
 TEST_F(LevelMapFaults, AWellFormedPairLoads) {
