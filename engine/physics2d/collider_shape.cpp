@@ -95,8 +95,8 @@ bool ColliderShape::OverlapPoint(const ShapeFrame& frame, Vector2 point) const {
     return false;
 }
 
-bool ColliderShape::OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius,
-                                  Vector2* closestPoint) const {
+bool ColliderShape::OverlapCircleExactly(const ShapeFrame& frame, Vector2 center, float radius,
+                                         Vector2* closestPoint) const {
     const Vector2 q = frame.ToShape(center);
     bool overlaps = false;
     switch (_type) {

@@ -11,13 +11,7 @@
 namespace fm {
 namespace {
 
-std::vector<Segment2D> EdgesOf(const test::Paths& paths) {
-    std::vector<Segment2D> edges;
-    for (const auto& path : paths) {
-        for (std::size_t i = 0; i < path.size(); ++i) edges.push_back({path[i], path[(i + 1) % path.size()]});
-    }
-    return edges;
-}
+using test::EdgesOf;
 
 // The grid's cell-local walk must give exactly the answer of a ray over every edge.
 bool RayOverAllEdges(std::span<const Segment2D> edges, Vector2 p) {

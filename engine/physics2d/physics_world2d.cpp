@@ -178,12 +178,12 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
 }
 
 Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
-    const Record& record = RecordOf(id);
     if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
         for (std::size_t i = 0; i < _rememberedCount; ++i) {
-            if (_remembered[i].index == id.index) return _remembered[i].closest;
+            if (_remembered[i].id == id) return _remembered[i].closest;
         }
     }
+    const Record& record = RecordOf(id);
     return record.shape.ClosestPoint(record.frame, point);
 }
 
@@ -251,7 +251,7 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilt
         }
         RememberedClosestPoint& slot = _remembered[_rememberedCount];
         if (!record.shape.OverlapCircle(record.frame, point, radius, &slot.closest)) return false;
-        slot.index = static_cast<std::uint32_t>(&record - _records.data());
+        slot.id = {static_cast<std::uint32_t>(&record - _records.data()), record.generation};
         ++_rememberedCount;
         return true;
     });

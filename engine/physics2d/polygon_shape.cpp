@@ -12,9 +12,7 @@ namespace fm {
 
 namespace {
 
-// Below this scale on either axis the polygon is flat: it has no area and queries fall back to
-// testing every edge, since the grid cannot be addressed through a division by the scale.
-constexpr float kMinScale = 1e-6f;
+constexpr float kMinScale = PolygonShape::kMinScale;
 
 bool IsFlat(Vector2 scale) { return std::abs(scale.x) < kMinScale || std::abs(scale.y) < kMinScale; }
 
@@ -59,6 +57,7 @@ void PolygonShape::Rebuild() {
         }
     }
     _grid.Build(edges);
+    _near.Build(_grid);
     _hull = ConvexHull(vertices);
 }
 
@@ -120,6 +119,25 @@ Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
     return t >= 1.0f ? b : a + (b - a) * t;
 }
 
+// Keeps in `nearest` the nearest of a cell's candidates, and in `tied` whether another candidate
+// lies exactly as near (then the scan of all edges decides, for its order settles ties).
+void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Vector2 scale,
+                    Vector2 q, NearestEdge& nearest, bool& tied) {
+    float bestSq = std::numeric_limits<float>::infinity();
+    const Segment2D* best = nullptr;
+    bool tie = false;
+    for (const std::uint32_t index : candidates) {
+        const Segment2D& e = edges[index];
+        const float distanceSq = DistanceToScaledEdge(e, scale, q).distanceSq;
+        const bool better = distanceSq < bestSq;
+        tie = better ? false : (tie | (distanceSq == bestSq));
+        best = better ? &e : best;
+        bestSq = better ? distanceSq : bestSq;
+    }
+    nearest = {bestSq, best};
+    tied = tie;
+}
+
 // The point's own cell, then the rings of cells around it (Chebyshev distance k) until an edge
 // turns up; the point may lie outside the grid, so rings start where the grid does.
 void FindSomeNearbyEdge(const EdgeGrid& grid, int column, int row, Vector2 scale, Vector2 q,
@@ -162,6 +180,36 @@ void ScanBox(const EdgeGrid& grid, Vector2 local, float reach, Vector2 scale, Ve
 
 }  // namespace
 
+const NearestEdgeGrid::Cell* PolygonShape::NearCell(Vector2 local, Vector2 scale) const {
+    return std::abs(scale.x) == std::abs(scale.y) ? _near.CellAt(local) : nullptr;
+}
+
+PolygonShape::Known PolygonShape::OverlapsDiscNearWalls(const NearestEdgeGrid::Cell& cell, Vector2 local, Vector2 q,
+                                                         float radius, Vector2 scale, DiscCenter* center) const {
+    // The clearance carries the margin for rounding, so a disc within it meets no edge (the
+    // callers' fast path has usually answered this already).
+    if (cell.clearance * std::abs(scale.x) > radius) {
+        if (!cell.inside) return Known::No;
+        if (center != nullptr) center->inside = true;
+        return Known::Yes;
+    }
+    if (!cell.listed) return Known::Unknown;
+    NearestEdge nearest;
+    bool tied = false;
+    ScanCandidates(_near.Candidates(cell), _grid.edges(), scale, q, nearest, tied);
+    const bool near = nearest.distanceSq <= radius * radius;
+    if (near && tied) return Known::Unknown;
+    if (near && center == nullptr) return Known::Yes;
+    const bool inside = cell.clearance > 0.0f ? cell.inside : _grid.Contains(local);
+    if (inside) {
+        if (center != nullptr) center->inside = true;
+        return Known::Yes;
+    }
+    if (!near) return Known::No;
+    if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
+    return Known::Yes;
+}
+
 bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
     if (_grid.empty()) return false;
     NearestEdge nearest;
@@ -172,6 +220,10 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
         // Every edge within the radius meets the box around the disc, and the nearest of them
         // is the nearest of all. In open space no edge comes near that box at all.
         const Vector2 local = q / scale;
+        if (const NearestEdgeGrid::Cell* cell = NearCell(local, scale)) {
+            const Known known = OverlapsDiscNearWalls(*cell, local, q, radius, scale, center);
+            if (known != Known::Unknown) return known == Known::Yes;
+        }
         switch (_grid.StatusOfOpenBox(local, radius / glm::abs(scale))) {
             case EdgeGrid::OpenBox::Outside:
                 return false;
@@ -202,6 +254,12 @@ Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
         ScanEdges(_grid.edges(), scale, q, nearest);
     } else {
         const Vector2 local = q / scale;
+        if (const NearestEdgeGrid::Cell* cell = NearCell(local, scale); cell != nullptr && cell->listed) {
+            bool tied = false;
+            ScanCandidates(_near.Candidates(*cell), _grid.edges(), scale, q, nearest, tied);
+            if (!tied) return PointOn(*nearest.edge, scale, q);
+            nearest = {};
+        }
         FindSomeNearbyEdge(_grid, _grid.ColumnOf(local.x), _grid.RowOf(local.y), scale, q, nearest);
         // Every edge nearer than the one found meets the box around the disc through it.
         ScanBox(_grid, local, std::sqrt(nearest.distanceSq), scale, q, nearest);

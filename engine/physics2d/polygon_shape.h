@@ -3,11 +3,16 @@
 //
 // Paths are kept as authored, in the object's local space. The grid is built once per change
 // of the paths or the offset, in local space; the object's scale is applied per edge at query
-// time, so neither turning nor scaling the object rebuilds anything.
+// time, so neither turning nor scaling the object rebuilds anything. A finer grid of nearest-edge
+// candidates answers the many small discs close to the walls (uniform scales only: a squashed
+// frame changes which edge is nearest); every other query scans the edge grid.
 #pragma once
 
 #include "engine/physics2d/edge_grid.h"
+#include "engine/physics2d/nearest_edge_grid.h"
+#include "engine/physics2d/shape_frame.h"
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
@@ -39,6 +44,27 @@ public:
     /// Even-odd containment of a point in local space (offset included, scale not).
     bool ContainsLocal(Vector2 local) const { return _grid.Contains(local); }
 
+    /// What the fine grid's clearance alone says of a disc.
+    enum class ClearDisc : std::uint8_t {
+        Unknown,  ///< The disc may meet an edge (or the frame is not uniformly scaled).
+        Outside,  ///< The disc meets no edge and lies outside the solid area.
+        Inside,   ///< The disc meets no edge and its centre lies inside the solid area.
+    };
+    /// OverlapsDisc's answer for the many discs away from every wall, read from one cell: no
+    /// edge within the radius of q (scaled frame), and the status of q. Same answers as
+    /// OverlapsDisc whenever it knows.
+    ClearDisc ClearDiscAt(Vector2 q, float radius, const ShapeFrame& frame) const {
+        if (!(frame.uniformScale >= kMinScale)) return ClearDisc::Unknown;
+        const NearestEdgeGrid::Cell* cell = _near.CellAt(q / frame.scale);
+        // The clearance carries the margin for rounding, so a disc within it meets no edge.
+        if (cell == nullptr || !(cell->clearance * frame.uniformScale > radius)) return ClearDisc::Unknown;
+        return cell->inside ? ClearDisc::Inside : ClearDisc::Outside;
+    }
+
+    /// Below this scale on either axis the polygon is flat: it has no area and queries fall back
+    /// to testing every edge, since the grid cannot be addressed through a division by the scale.
+    static constexpr float kMinScale = 1e-6f;
+
     /// Nearest-point answer for a disc's centre, found by a disc test on the way.
     struct DiscCenter {
         bool inside = false;            ///< The centre lies in the solid area.
@@ -55,11 +81,19 @@ public:
     Bounds2D RotatedBounds(float cos, float sin, Vector2 scale) const;
 
 private:
+    enum class Known : std::uint8_t { No, Yes, Unknown };
+
     void Rebuild();
+    // The nearest-edge cell of a local point, for uniform scales; null otherwise.
+    const NearestEdgeGrid::Cell* NearCell(Vector2 local, Vector2 scale) const;
+    // OverlapsDisc from the nearest-edge cell alone, when it can answer.
+    Known OverlapsDiscNearWalls(const NearestEdgeGrid::Cell& cell, Vector2 local, Vector2 q, float radius,
+                                Vector2 scale, DiscCenter* center) const;
 
     std::vector<std::vector<Vector2>> _paths;
     Vector2 _offset{0.0f, 0.0f};
     EdgeGrid _grid;
+    NearestEdgeGrid _near;  // for uniformly scaled queries close to the walls
     std::vector<Vector2> _hull;  // local, offset included
 };
 
