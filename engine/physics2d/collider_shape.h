@@ -58,21 +58,27 @@ public:
         // Most discs the liquid asks about lie in open space or deep in a wall, where a
         // polygon's fine grid answers from one cell; inline, with no call.
         if (_type == ColliderType::Polygon) {
-            const PolygonShape::ClearDisc clear = _polygon->ClearDiscAt(frame.ToShape(center), radius, frame);
+            const Vector2 q = frame.ToShape(center);
+            const PolygonShape::ClearDisc clear = _polygon->ClearDiscAt(q, radius, frame);
             if (clear == PolygonShape::ClearDisc::Outside) return false;
             if (clear == PolygonShape::ClearDisc::Inside) {
                 if (closestPoint != nullptr) *closestPoint = center;
                 return true;
             }
+            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint);
         }
-        return OverlapCircleExactly(frame, center, radius, closestPoint);
+        return RoundOverlapsCircle(frame, center, radius, closestPoint);
     }
     /// Nearest point of the solid area to the world point: the point itself when it lies inside.
     Vector2 ClosestPoint(const ShapeFrame& frame, Vector2 point) const;
 
 private:
     ColliderShape(ColliderType type, Vector2 offset) : _type(type), _offset(offset) {}
-    bool OverlapCircleExactly(const ShapeFrame& frame, Vector2 center, float radius, Vector2* closestPoint) const;
+    // OverlapCircle past the fast path, for polygons (q: the centre in the shape frame) and for
+    // circles and boxes.
+    bool PolygonOverlapsCircle(const ShapeFrame& frame, Vector2 q, Vector2 center, float radius,
+                               Vector2* closestPoint) const;
+    bool RoundOverlapsCircle(const ShapeFrame& frame, Vector2 center, float radius, Vector2* closestPoint) const;
     float ScaledRadius(Vector2 scale) const;
     Bounds2D ScaledBox(Vector2 scale) const;
 

@@ -202,8 +202,7 @@ Bounds2D WithRoundingMargin(const Bounds2D& box) {
 
 }  // namespace
 
-void PhysicsWorld2D::RebuildBroadphaseIfNeeded() {
-    if (!_broadphaseDirty) return;
+void PhysicsWorld2D::RebuildBroadphase() {
     _broadphaseDirty = false;
     _broadphaseBoxes.clear();
     for (std::uint32_t i = 0; i < _records.size(); ++i) {

@@ -158,7 +158,10 @@ private:
     const Record& RecordOf(ColliderId id) const;
     Record& MutableRecordOf(ColliderId id);
     void ShapeChanged(Record& record);
-    void RebuildBroadphaseIfNeeded();
+    void RebuildBroadphaseIfNeeded() {
+        if (_broadphaseDirty) RebuildBroadphase();
+    }
+    void RebuildBroadphase();
     template <class Test>
     int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
                 Test&& test);
