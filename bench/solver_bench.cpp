@@ -53,10 +53,16 @@ void UpdateNeighbours(benchmark::State& state) {
 }
 BENCHMARK(UpdateNeighbours)->Arg(200)->Arg(1000)->Arg(5000)->Arg(20000);
 
+// The timed frame, kept out of line so that an instruction count can be limited to it:
+// valgrind --tool=callgrind --toggle-collect='*TimedFrame*' ... --benchmark_filter=SolverFrame...
+[[gnu::noinline]] void TimedFrame(BoxScene& scene) {
+  fluid_solver::scene::RunFrame(scene, kFrameDt);
+}
+
 void RunFrames(benchmark::State& state, BoxScene& scene) {
   const auto count = static_cast<int32_t>(scene.particles.size());
   for (auto _ : state) {
-    fluid_solver::scene::RunFrame(scene, kFrameDt);
+    TimedFrame(scene);
     benchmark::ClobberMemory();
   }
   AddCounters(state, count, Search(scene));

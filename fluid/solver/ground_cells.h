@@ -23,8 +23,9 @@ struct GroundSegment {
   FluidVector2 a;
   FluidVector2 b;
   FluidVector2 normal;
+  uint32_t id;  ///< place in the order of creation, set by the store
 };
-static_assert(sizeof(GroundSegment) == 24);
+static_assert(sizeof(GroundSegment) == 28);
 
 /// One cell record: its kind, the outline that last walked through it and up to two walls.
 struct GroundCell {
@@ -72,8 +73,12 @@ class CellGrid {
   }
   /// Gives cell (x, y) a record of its own, keeping its kind, and returns it.
   GroundCell& Own(int32_t x, int32_t y);
-  /// Stores a segment in the segment store and returns its permanent address.
-  const GroundSegment* AddSegment(const GroundSegment& segment) { return segments_.Add(segment); }
+  /// Stores a segment in the segment store, numbering it, and returns its permanent address.
+  const GroundSegment* AddSegment(const GroundSegment& segment) {
+    GroundSegment* stored = segments_.Add(segment);
+    stored->id = static_cast<uint32_t>(segments_.Size() - 1);
+    return stored;
+  }
   /// Attaches a wall to cell (x, y), which must lie in the texture; the cell becomes a wall cell.
   void StampCell(int32_t x, int32_t y, const GroundSegment* segment);
   /// Number of segments stored.

@@ -35,10 +35,14 @@ bool PathCrosses(FluidVector2 p1, FluidVector2 p2, FluidVector2 q1, FluidVector2
 
 void GroundField::Collide(FluidParticle* particles, int32_t count, float r, float rotation) {
   SetRotation(rotation);
+  if (++pass_ == 0) {  // after 2^32 passes: forget every mapping
+    for (WorldSegment& w : world_) w.pass = 0;
+    pass_ = 1;
+  }
   for (int32_t i = 0; i < count; ++i) ResolveParticle(particles[i], r);
 }
 
-void GroundField::ResolveParticle(FluidParticle& particle, float r) const {
+void GroundField::ResolveParticle(FluidParticle& particle, float r) {
   const FluidVector2 t = ToTexture(particle.pos);
   const GroundCell* cell = grid_.Find(t.x, t.y);
   if (cell == nullptr || cell->kind == CellKind::kFree) return;
@@ -50,7 +54,7 @@ void GroundField::ResolveParticle(FluidParticle& particle, float r) const {
   if (cell->segment2 != nullptr) CollideSegment(particle, *cell->segment2, r);
 }
 
-void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) const {
+void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) {
   const FluidVector2 now = ToTexture(particle.pos);
   const FluidVector2 start = ToTexture(particle.prevPos);
   const float dx = now.x - start.x;
@@ -100,9 +104,15 @@ void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) const {
 }
 
 void GroundField::CollideSegment(FluidParticle& particle, const GroundSegment& segment,
-                                 float r) const {
-  particle.pos = CollideWithWall(particle.pos, particle.prevPos, ToWorld(segment.a),
-                                 ToWorld(segment.b), ToWorldDirection(segment.normal), r);
+                                 float r) {
+  WorldSegment& w = world_[segment.id];
+  if (w.pass != pass_) {
+    w.a = ToWorld(segment.a);
+    w.b = ToWorld(segment.b);
+    w.normal = ToWorldDirection(segment.normal);
+    w.pass = pass_;
+  }
+  particle.pos = CollideWithWall(particle.pos, particle.prevPos, w.a, w.b, w.normal, r);
 }
 
 FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
@@ -116,8 +126,9 @@ FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector
   const float tangentA = Cross(n.x, n.y, a.x, a.y);
   const float tangentB = Cross(n.x, n.y, b.x, b.y);
   const float tangentC = Cross(n.x, n.y, pos.x, pos.y);
-  const float low = std::fmin(tangentA, tangentB);
-  const float high = std::fmax(tangentA, tangentB);
+  // The ends of a finite wall are never NaN, so these are fmin and fmax without a library call.
+  const float low = tangentA < tangentB ? tangentA : tangentB;
+  const float high = tangentA > tangentB ? tangentA : tangentB;
 
   FluidVector2 push{0.0f, 0.0f};
   float separation = 0.0f;

@@ -26,6 +26,7 @@ GroundField::GroundField(int32_t width, int32_t height, const FluidColor* pixels
   const float depth = settings_.fluidR + 1.0f;
   for (const Outline& outline : outlines) BuildWalls(SmoothOutline(outline.points), depth);
   outlineCount_ = outlines.size();
+  world_.resize(grid_.SegmentCount());
 }
 
 void GroundField::BuildWalls(const std::vector<FluidVector2>& vertices, float depth) {
@@ -35,7 +36,7 @@ void GroundField::BuildWalls(const std::vector<FluidVector2>& vertices, float de
   const float topEdge = static_cast<float>(grid_.Height()) - 0.5f;
   for (size_t k = 0; k + 1 < padded.size(); ++k) {
     if (vertices[k].y == topEdge && vertices[k + 1].y == topEdge) continue;
-    GroundSegment segment;
+    GroundSegment segment{};
     segment.a = padded[k];
     segment.b = padded[k + 1];
     segment.normal = SegmentNormal(segment.a, segment.b);

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "fluid/solver/fluid_records.h"
 #include "fluid/solver/ground_cells.h"
@@ -52,9 +53,17 @@ class GroundField {
  private:
   void BuildWalls(const std::vector<FluidVector2>& vertices, float depth);
   void StampSegment(const GroundSegment* segment, float depth);
-  void ResolveParticle(FluidParticle& particle, float r) const;
-  void ResolveInsideSolid(FluidParticle& particle, float r) const;
-  void CollideSegment(FluidParticle& particle, const GroundSegment& segment, float r) const;
+  // A segment in world space under the rotation of one collision pass.
+  struct WorldSegment {
+    FluidVector2 a;
+    FluidVector2 b;
+    FluidVector2 normal;
+    uint32_t pass = 0;  // the pass it was mapped for; 0 for none
+  };
+
+  void ResolveParticle(FluidParticle& particle, float r);
+  void ResolveInsideSolid(FluidParticle& particle, float r);
+  void CollideSegment(FluidParticle& particle, const GroundSegment& segment, float r);
   FluidVector2 ToWorldDirection(FluidVector2 n) const;
 
   GroundSettings settings_;
@@ -63,6 +72,9 @@ class GroundField {
   float rotation_ = 0.0f;
   float cos_ = 1.0f;
   float sin_ = 0.0f;
+  // Segments are mapped to world space when a pass first meets them, once per pass.
+  std::vector<WorldSegment> world_;
+  uint32_t pass_ = 0;
 };
 
 /// Resolves a particle centre at pos (previously at prevPos) of radius r against the wall from

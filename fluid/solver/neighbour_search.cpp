@@ -5,9 +5,7 @@
 #include <cassert>
 #include <cmath>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
 namespace {
@@ -50,27 +48,22 @@ void SortNearlySorted(uint64_t* entries, int32_t count) {
 }
 
 // Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
-// in order, and returns how many there are. Four candidates at a time where the processor allows;
-// the distances are the same IEEE operations either way.
+// in order, and returns how many there are. Four candidates at a time; the distances are the
+// same IEEE operations as one at a time.
 int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
                       float ya, float h2, int32_t* hits) {
   int32_t hitCount = 0;
   int32_t b = begin;
-#if defined(__SSE2__)
-  const __m128 vxa = _mm_set1_ps(xa);
-  const __m128 vya = _mm_set1_ps(ya);
-  const __m128 vh2 = _mm_set1_ps(h2);
-  for (; b + 4 <= end; b += 4) {
-    const __m128 dx = _mm_sub_ps(_mm_loadu_ps(xs + b), vxa);
-    const __m128 dy = _mm_sub_ps(_mm_loadu_ps(ys + b), vya);
-    const __m128 d2 = _mm_add_ps(_mm_mul_ps(dx, dx), _mm_mul_ps(dy, dy));
-    auto mask = static_cast<unsigned>(_mm_movemask_ps(_mm_cmplt_ps(d2, vh2)));
+  for (; b + kLanes <= end; b += kLanes) {
+    const Lanes dx = LoadLanes(xs + b) - xa;
+    const Lanes dy = LoadLanes(ys + b) - ya;
+    const LaneMask closer = dx * dx + dy * dy < h2;
+    unsigned mask = LaneBits(closer);
     while (mask != 0) {
       hits[hitCount++] = b + std::countr_zero(mask);
       mask &= mask - 1;
     }
   }
-#endif
   for (; b < end; ++b) {
     const float dx = xs[b] - xa;
     const float dy = ys[b] - ya;
@@ -92,7 +85,8 @@ NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
       sortedY_(static_cast<size_t>(capacity_)),
       sortedPosition_(static_cast<size_t>(capacity_)),
       hits_(static_cast<size_t>(capacity_)),
-      listStride_(std::min(capacity_ - 1, kMaxNeighbours)),
+      listRoom_(std::min(capacity_ - 1, kMaxNeighbours)),
+      listStride_(listRoom_ + kListPadding),
       lists_(static_cast<size_t>(capacity_) * static_cast<size_t>(listStride_)),
       listCounts_(static_cast<size_t>(capacity_)) {
   assert(capacity_ < kCapacityLimit);
@@ -153,7 +147,7 @@ void NeighbourState::Sweep(int32_t count) {
   const uint16_t* positions = sortedPosition_.data();
   int32_t* hits = hits_.data();
   uint16_t* counts = listCounts_.data();
-  uint16_t* lists = lists_.data();
+  uint32_t* lists = lists_.data();
   const auto stride = static_cast<size_t>(listStride_);
   FluidPair* pairs = pairs_;
   const int32_t maxPairs = maxPairs_;
@@ -170,15 +164,18 @@ void NeighbourState::Sweep(int32_t count) {
     const float ya = ys[a];
     const int32_t hitCount = CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, hits);
 
+    // A's count stays in a register: no hit's list is A's own.
     const uint16_t positionA = positions[a];
-    uint16_t* listA = lists + positionA * stride;
+    uint32_t* listA = lists + positionA * stride;
+    const uint32_t entryA = ListEntry(positionA);
+    uint16_t countA = counts[positionA];
     for (int32_t t = 0; t < hitCount; ++t) {
       const int32_t b = hits[t];
       const uint16_t positionB = positions[b];
-      const uint16_t countA = counts[positionA];
       const uint16_t countB = counts[positionB];
       if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
       if (pairCount >= maxPairs) {  // nothing further can be recorded
+        counts[positionA] = countA;
         pairCount_ = pairCount;
         return;
       }
@@ -193,11 +190,12 @@ void NeighbourState::Sweep(int32_t count) {
       pair.cachedValues.rNy = dy / s;
       pair.cachedValues.q = s * inverseH;
 
-      listA[countA] = positionB;
-      lists[positionB * stride + countB] = positionA;
-      counts[positionA] = static_cast<uint16_t>(countA + 1);
+      listA[countA] = ListEntry(positionB);
+      lists[positionB * stride + countB] = entryA;
+      ++countA;
       counts[positionB] = static_cast<uint16_t>(countB + 1);
     }
+    counts[positionA] = countA;
   }
   pairCount_ = pairCount;
 }

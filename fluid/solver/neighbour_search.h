@@ -21,6 +21,24 @@ inline constexpr int kNeighbourListLimit = 200;
 inline constexpr int kMaxNeighbours = kNeighbourListLimit + 1;
 /// Positions are 16-bit and read as signed values, so the capacity stays below this.
 inline constexpr int32_t kCapacityLimit = 32768;
+/// The list entry of the particle at array position i: its byte offset in the array.
+inline uint32_t ListEntry(uint16_t i) { return static_cast<uint32_t>(i) * sizeof(FluidParticle); }
+/// The array position of a list entry.
+inline uint16_t ListPosition(uint32_t entry) {
+  return static_cast<uint16_t>(entry / sizeof(FluidParticle));
+}
+/// The particle of a list entry.
+inline FluidParticle& ListParticle(FluidParticle* particles, uint32_t entry) {
+  return *reinterpret_cast<FluidParticle*>(reinterpret_cast<char*>(particles) + entry);
+}
+/// The particle of a list entry, to read.
+inline const FluidParticle& ListParticle(const FluidParticle* particles, uint32_t entry) {
+  return *reinterpret_cast<const FluidParticle*>(reinterpret_cast<const char*>(particles) + entry);
+}
+
+/// Entries after a list's count that its owner may overwrite: the relaxation fills up a last
+/// partial group of four with copies of the last entry.
+inline constexpr int32_t kListPadding = 3;
 /// The smallest normal f32, added to distances before dividing by them.
 inline constexpr float kTinyDistance = 1.1754944e-38f;
 
@@ -44,14 +62,18 @@ class NeighbourState {
 
   /// Number of particle slots.
   int32_t Capacity() const { return capacity_; }
+  /// The most pairs a search can find: each takes a place in two lists.
+  int32_t PairLimit() const { return capacity_ * listRoom_ / 2; }
   /// Interaction radius of the last search (or of the creation).
   float H() const { return h_; }
   /// Pairs written by the last search.
   int32_t PairCount() const { return pairCount_; }
   /// The pair array of the last search (null before the first one).
   const FluidPair* Pairs() const { return pairs_; }
-  /// Neighbour list of particle slot i; the relaxation prunes it in place.
-  uint16_t* List(int32_t i) { return lists_.data() + static_cast<size_t>(i) * listStride_; }
+  /// Neighbour list of particle slot i, with kListPadding entries to spare; the relaxation
+  /// prunes it in place. Entries are the neighbours' byte offsets in the particle array, which
+  /// the hot loops add to its address without scaling.
+  uint32_t* List(int32_t i) { return lists_.data() + static_cast<size_t>(i) * listStride_; }
   /// Number of entries in the neighbour list of particle slot i.
   uint16_t& ListCount(int32_t i) { return listCounts_[static_cast<size_t>(i)]; }
 
@@ -78,9 +100,11 @@ class NeighbourState {
   std::vector<uint16_t> sortedPosition_;
   std::vector<int32_t> hits_;
 
-  // Lists never exceed kMaxNeighbours entries, so each holds min(capacity - 1, that) slots.
+  // Lists never exceed kMaxNeighbours entries, so each holds min(capacity - 1, that) entries,
+  // followed by the padding.
+  int32_t listRoom_;
   int32_t listStride_;
-  std::vector<uint16_t> lists_;
+  std::vector<uint32_t> lists_;
   std::vector<uint16_t> listCounts_;
 };
 

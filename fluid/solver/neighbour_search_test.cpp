@@ -229,7 +229,9 @@ TEST_P(NeighbourSearchCloud, MatchesTheBruteForceAndKeepsListsConsistent) {
   ASSERT_EQ(state.Search(data, c.count, pairs.data(), maxPairs, c.h), run.count);
   std::multiset<std::pair<int, int>> fromLists;
   for (int32_t i = 0; i < c.count; ++i) {
-    for (int32_t k = 0; k < state.ListCount(i); ++k) fromLists.insert({i, state.List(i)[k]});
+    for (int32_t k = 0; k < state.ListCount(i); ++k) {
+      fromLists.insert({i, ListPosition(state.List(i)[k])});
+    }
   }
   EXPECT_EQ(fromLists, fromPairs);
 }

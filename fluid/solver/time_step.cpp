@@ -2,9 +2,25 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstring>
+
+#include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
 namespace {
+
+// The direction and q of four grouped pairs, one lane per pair.
+void LoadGroupedPairs(const GroupedPair* group, Lanes* nx, Lanes* ny, Lanes* q) {
+  Lanes p[kLanes];
+  for (int32_t lane = 0; lane < kLanes; ++lane) std::memcpy(&p[lane], &group[lane], sizeof p[lane]);
+  const Lanes direction01 = __builtin_shufflevector(p[0], p[1], 1, 5, 2, 6);
+  const Lanes direction23 = __builtin_shufflevector(p[2], p[3], 1, 5, 2, 6);
+  const Lanes q01 = __builtin_shufflevector(p[0], p[1], 3, 7, 3, 7);
+  const Lanes q23 = __builtin_shufflevector(p[2], p[3], 3, 7, 3, 7);
+  *nx = __builtin_shufflevector(direction01, direction23, 0, 1, 4, 5);
+  *ny = __builtin_shufflevector(direction01, direction23, 2, 3, 6, 7);
+  *q = __builtin_shufflevector(q01, q23, 0, 1, 4, 5);
+}
 
 // Where frozen particles are parked: far from the play area and from each other.
 constexpr int32_t kParkingBase = 100000;
@@ -50,6 +66,47 @@ void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pa
   }
 }
 
+void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
+                    const FluidSimulationPars& pars, float dt) {
+  if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
+  const Lanes halfDt = Splat(dt * 0.5f);
+  const Lanes viscosityA = Splat(pars.viscocityA);
+  const Lanes viscosityB = Splat(pars.viscocityB);
+  const Lanes maxDisplacement = Splat(pars.maxDisplacement);
+  const GroupedPair* pairs = groups.Pairs();
+  const int32_t entries = groups.GroupCount() * kLanes;
+  for (int32_t e = 0; e < entries; e += kLanes) {
+    const GroupedPair* group = pairs + e;
+    FluidVector2* va[kLanes];
+    FluidVector2* vb[kLanes];
+#pragma GCC unroll 4
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      va[lane] = &particles[group[lane].i1].velocity;
+      vb[lane] = &particles[group[lane].i2].velocity;
+    }
+    Lanes vax, vay, vbx, vby;
+    Transpose(LoadPair(*va[0]), LoadPair(*va[1]), LoadPair(*va[2]), LoadPair(*va[3]), &vax, &vay);
+    Transpose(LoadPair(*vb[0]), LoadPair(*vb[1]), LoadPair(*vb[2]), LoadPair(*vb[3]), &vbx, &vby);
+    Lanes nx, ny, q;
+    LoadGroupedPairs(group, &nx, &ny, &q);
+    const Lanes u = (vax - vbx) * nx + (vay - vby) * ny;
+    const Lanes impulse = halfDt * (1.0f - q) * (viscosityA * u + viscosityB * (u * u));
+    // The pairs that the array order would skip keep their velocities untouched.
+    const LaneMask apply = ~(u <= 0.0f) & ~(impulse > maxDisplacement);
+    const Lanes ix = impulse * nx;
+    const Lanes iy = impulse * ny;
+    LanePair a[kLanes];
+    LanePair b[kLanes];
+    Interleave(apply ? vax - ix : vax, apply ? vay - iy : vay, &a[0], &a[1], &a[2], &a[3]);
+    Interleave(apply ? vbx + ix : vbx, apply ? vby + iy : vby, &b[0], &b[1], &b[2], &b[3]);
+#pragma GCC unroll 4
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      StorePair(*va[lane], a[lane]);
+      StorePair(*vb[lane], b[lane]);
+    }
+  }
+}
+
 void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
   const float limit = pars.velocityLimit;
   for (int32_t i = 0; i < count; ++i) {
@@ -92,108 +149,6 @@ void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t 
     a.y -= my;
     b.x += mx;
     b.y += my;
-  }
-}
-
-void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
-           const FluidSimulationPars& pars, float dt) {
-  const float c = 0.5f * (dt * dt);
-  const float g = 1.0f / pars.h;
-  // Per-list scratch in list order. The element-wise loops have no dependencies between entries,
-  // so the compiler runs their square roots and divisions several at a time; they are the same
-  // IEEE operations as one at a time, and the sums keep list order.
-  float dxs[kMaxNeighbours];
-  float dys[kMaxNeighbours];
-  float qs[kMaxNeighbours];
-  float bigQs[kMaxNeighbours];
-  float bigQ2s[kMaxNeighbours];
-  float bigQ3s[kMaxNeighbours];
-  float nxs[kMaxNeighbours];
-  float nys[kMaxNeighbours];
-
-  for (int32_t i = 0; i < count; ++i) {
-    FluidParticle& pi = particles[i];
-    assert(pi.index < neighbours.Capacity());
-    uint16_t* list = neighbours.List(pi.index);
-    int32_t n = neighbours.ListCount(pi.index);
-    assert(n <= kMaxNeighbours);
-
-    // Positions do not change until the pressure is applied, so all offsets can be taken first.
-    const float xi = pi.pos.x;
-    const float yi = pi.pos.y;
-    for (int32_t k = 0; k < n; ++k) {
-      const FluidVector2 pj = particles[list[k]].pos;
-      dxs[k] = pj.x - xi;
-      dys[k] = pj.y - yi;
-    }
-    int32_t outOfRange = 0;
-    for (int32_t k = 0; k < n; ++k) {
-      const float r = std::sqrt(dxs[k] * dxs[k] + dys[k] * dys[k]);
-      const float q = r * g;
-      const float bigQ = 1.0f - q;
-      qs[k] = q;
-      bigQs[k] = bigQ;
-      bigQ2s[k] = bigQ * bigQ;
-      bigQ3s[k] = bigQ * bigQ * bigQ;
-      nxs[k] = dxs[k] / r;
-      nys[k] = dys[k] / r;
-      outOfRange |= (q <= 0.0f) | (q >= 1.0f);
-    }
-
-    // Drop neighbours out of range by moving the last entry into their place; the moved entry is
-    // examined in its turn. Dropped ones keep only their q.
-    if (outOfRange != 0) {
-      int32_t k = 0;
-      while (k < n) {
-        if (!(qs[k] <= 0.0f || qs[k] >= 1.0f)) {
-          ++k;
-          continue;
-        }
-        particles[list[k]].cachedValues.q = qs[k];
-        --n;
-        list[k] = list[n];
-        qs[k] = qs[n];
-        bigQs[k] = bigQs[n];
-        bigQ2s[k] = bigQ2s[n];
-        bigQ3s[k] = bigQ3s[n];
-        nxs[k] = nxs[n];
-        nys[k] = nys[n];
-      }
-      neighbours.ListCount(pi.index) = static_cast<uint16_t>(n);
-    }
-
-    float rho = 0.0f;
-    float rhoNear = 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-      rho += bigQ2s[k];
-      rhoNear += bigQ3s[k];
-    }
-    pi.density = rho;
-
-    const float pressure = pars.k * (rho - pars.restDensity);
-    const float pressureNear = pars.knear * rhoNear;
-    for (int32_t k = 0; k < n; ++k) {
-      const float t = c * (pressure * bigQs[k] + pressureNear * bigQ2s[k]);
-      dxs[k] = t * nxs[k];
-      dys[k] = t * nys[k];
-    }
-    // Each neighbour remembers what this relaxation found for it, then takes its push. Only a
-    // neighbour whose q is strictly between 0 and 1 is pushed: every kept one, unless a q is not
-    // a number, which also makes the density not a number.
-    const bool checkRange = std::isnan(rho);
-    float deltaX = 0.0f;
-    float deltaY = 0.0f;
-    for (int32_t k = 0; k < n; ++k) {
-      FluidParticle& pj = particles[list[k]];
-      pj.cachedValues = fgCachedValues{nxs[k], nys[k], qs[k], bigQs[k]};
-      if (checkRange && !(qs[k] > 0.0f && qs[k] < 1.0f)) continue;
-      pj.pos.x += dxs[k];
-      pj.pos.y += dys[k];
-      deltaX -= dxs[k];
-      deltaY -= dys[k];
-    }
-    pi.pos.x += deltaX;
-    pi.pos.y += deltaY;
   }
 }
 

@@ -3,13 +3,17 @@
 // after the collision passes, the velocity update.
 //
 // Each pass updates the particle array in place and in array order; later particles see the
-// changes of earlier ones, so the passes are sequential by design.
+// changes of earlier ones, so the passes are sequential by design. Where the hardware can do
+// better, work is regrouped without changing a result: the viscosity runs independent pairs four
+// at a time (pair_groups.h), the relaxation four neighbours of one particle at a time
+// (relaxation.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "fluid/solver/fluid_records.h"
 #include "fluid/solver/neighbour_search.h"
+#include "fluid/solver/pair_groups.h"
 
 namespace fluid_solver {
 
@@ -19,6 +23,11 @@ void ParkFrozenParticles(FluidParticle* particles, int32_t count);
 /// Viscosity impulses between approaching pairs of the last search (skipped when both
 /// coefficients are 0); an impulse above maxDisplacement is discarded, not clamped.
 void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
+                    const FluidSimulationPars& pars, float dt);
+
+/// The same viscosity over the same pairs packed into groups: the velocities come out
+/// bit-identical, four independent pairs at a time.
+void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
                     const FluidSimulationPars& pars, float dt);
 
 /// Adds gravity and each particle's force to its velocity, clears the force and limits the speed.

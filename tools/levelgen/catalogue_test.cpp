@@ -73,7 +73,8 @@ TEST(Catalogue, RegeneratesCommittedLevelsThatPassTheirChecks) {
   }
   for (std::thread& t : threads) t.join();
 
-  std::set<std::string> expected{"roles.json", "FORMAT.md"};
+  // Besides the generated files: the format reference and the autoplay bot's report.
+  std::set<std::string> expected{"roles.json", "FORMAT.md", "REPORT.md"};
   EXPECT_EQ(ReadFile(kLevels / "roles.json"), RolesFile().bytes);
   std::map<std::string, int> counts;
   for (size_t k = 0; k < names.size(); ++k) {

@@ -1,0 +1,69 @@
+// The last search's pairs packed into groups of four for the viscosity pass.
+//
+// Viscosity updates both velocities of each pair in array order, and the search writes all pairs
+// of one particle one after another, so in array order each pair waits for the one before it and
+// whether it applies is a coin toss for the branch predictor. But a pair depends only on the
+// earlier pairs of its own two particles. A pair's round is one more than the last round of
+// either of its particles; the pairs of one round share no particle, and every particle meets its
+// pairs in array order when the rounds run one after another. Each round is cut into groups of
+// four, so running the groups in order computes exactly the velocities of the array order, bit for
+// bit, four independent pairs at a time.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "fluid/solver/fluid_records.h"
+#include "fluid/solver/lanes.h"
+
+namespace fluid_solver {
+
+/// The fields of a pair that the viscosity reads: the first 16 bytes of a FluidPair.
+struct GroupedPair {
+  uint16_t i1;
+  uint16_t i2;
+  float rNx;
+  float rNy;
+  float q;
+};
+static_assert(sizeof(GroupedPair) == 16);
+static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
+              offsetof(GroupedPair, q));
+
+/// The pairs of one search in groups of kLanes pairs.
+class PairGroups {
+ public:
+  /// Room for the pairs of up to maxPairs among particleCapacity particles.
+  PairGroups(int32_t particleCapacity, int32_t maxPairs);
+
+  /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity. Returns false,
+  /// leaving no groups, when the rounds need more groups than there is room for.
+  bool Build(const FluidPair* pairs, int32_t pairCount);
+  /// Whether the last Build kept the grouping of the one before.
+  bool KeptGrouping() const { return keptGrouping_; }
+
+  /// Number of groups.
+  int32_t GroupCount() const { return groupCount_; }
+  /// kLanes pairs per group, group after group. A group that is not full repeats its first
+  /// pair, which computes the same values and writes them again.
+  const GroupedPair* Pairs() const { return grouped_.data(); }
+
+ private:
+  int32_t capacity_;
+  int32_t maxPairs_;
+  int32_t maxGroups_;
+  int32_t groupCount_ = 0;
+  bool keptGrouping_ = false;
+  bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
+  bool Regroup(const FluidPair* pairs, int32_t pairCount);
+
+  std::vector<int32_t> nextRound_;  // per particle: the round of its next pair at the earliest
+  std::vector<int32_t> pairRound_;  // per pair: its round
+  std::vector<int32_t> place_;      // per round: its size, then its next place
+  std::vector<uint32_t> joined_;    // per pair of the last grouping: i1 | i2 << 16
+  int32_t joinedCount_ = -1;        // pairs of the last grouping; -1 for none
+  std::vector<int32_t> source_;     // per grouped entry: the pair it holds
+  std::vector<GroupedPair> grouped_;
+};
+
+}  // namespace fluid_solver
