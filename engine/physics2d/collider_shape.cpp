@@ -96,9 +96,9 @@ bool ColliderShape::OverlapPoint(const ShapeFrame& frame, Vector2 point) const {
 }
 
 bool ColliderShape::PolygonOverlapsCircle(const ShapeFrame& frame, Vector2 q, Vector2 center, float radius,
-                                          Vector2* closestPoint) const {
+                                          Vector2* closestPoint, const NearestEdgeGrid::Cell* cell) const {
     PolygonShape::DiscCenter found;
-    const bool overlaps = _polygon->OverlapsDisc(q, radius, frame.scale, closestPoint ? &found : nullptr);
+    const bool overlaps = _polygon->OverlapsDisc(q, radius, frame.scale, closestPoint ? &found : nullptr, cell);
     if (overlaps && closestPoint != nullptr) *closestPoint = found.inside ? center : frame.ToWorld(found.boundaryPoint);
     return overlaps;
 }
@@ -121,7 +121,7 @@ bool ColliderShape::RoundOverlapsCircle(const ShapeFrame& frame, Vector2 center,
             break;
         }
         case ColliderType::Polygon:
-            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint);
+            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint, _polygon->NearCellAt(q, frame));
     }
     if (overlaps && closestPoint != nullptr) *closestPoint = ClosestPoint(frame, center);
     return overlaps;

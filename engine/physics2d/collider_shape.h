@@ -59,13 +59,12 @@ public:
         // polygon's fine grid answers from one cell; inline, with no call.
         if (_type == ColliderType::Polygon) {
             const Vector2 q = frame.ToShape(center);
-            const PolygonShape::ClearDisc clear = _polygon->ClearDiscAt(q, radius, frame);
-            if (clear == PolygonShape::ClearDisc::Outside) return false;
-            if (clear == PolygonShape::ClearDisc::Inside) {
-                if (closestPoint != nullptr) *closestPoint = center;
-                return true;
+            const NearestEdgeGrid::Cell* cell = _polygon->NearCellAt(q, frame);
+            if (cell != nullptr && PolygonShape::WithinClearance(*cell, radius, frame.uniformScale)) {
+                if (cell->inside && closestPoint != nullptr) *closestPoint = center;
+                return cell->inside;
             }
-            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint);
+            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint, cell);
         }
         return RoundOverlapsCircle(frame, center, radius, closestPoint);
     }
@@ -77,7 +76,7 @@ private:
     // OverlapCircle past the fast path, for polygons (q: the centre in the shape frame) and for
     // circles and boxes.
     bool PolygonOverlapsCircle(const ShapeFrame& frame, Vector2 q, Vector2 center, float radius,
-                               Vector2* closestPoint) const;
+                               Vector2* closestPoint, const NearestEdgeGrid::Cell* cell) const;
     bool RoundOverlapsCircle(const ShapeFrame& frame, Vector2 center, float radius, Vector2* closestPoint) const;
     float ScaledRadius(Vector2 scale) const;
     Bounds2D ScaledBox(Vector2 scale) const;

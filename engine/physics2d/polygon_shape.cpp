@@ -83,7 +83,15 @@ struct EdgeDistance {
     float distanceSq;
 };
 
-inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Vector2 scale, Vector2 q) {
+// The scale of a frame that has none: multiplying by its constant ones folds away, and gives
+// the same floats as multiplying by a scale of (1, 1).
+struct UnitScale {
+    static constexpr float x = 1.0f;
+    static constexpr float y = 1.0f;
+};
+
+template <class Scale>
+inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Scale scale, Vector2 q) {
     const float ax = e.a.x * scale.x;
     const float ay = e.a.y * scale.y;
     const float abx = e.b.x * scale.x - ax;
@@ -121,8 +129,9 @@ Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
 
 // Keeps in `nearest` the nearest of a cell's candidates, and in `tied` whether another candidate
 // lies exactly as near (then the scan of all edges decides, for its order settles ties).
-void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Vector2 scale,
-                    Vector2 q, NearestEdge& nearest, bool& tied) {
+template <class Scale>
+void ScanCandidatesScaled(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Scale scale,
+                          Vector2 q, NearestEdge& nearest, bool& tied) {
     float bestSq = std::numeric_limits<float>::infinity();
     const Segment2D* best = nullptr;
     bool tie = false;
@@ -136,6 +145,16 @@ void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const S
     }
     nearest = {bestSq, best};
     tied = tie;
+}
+
+void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Vector2 scale,
+                    Vector2 q, NearestEdge& nearest, bool& tied) {
+    // Most levels are drawn at their own size.
+    if (scale == Vector2{1.0f, 1.0f}) {
+        ScanCandidatesScaled(candidates, edges, UnitScale{}, q, nearest, tied);
+    } else {
+        ScanCandidatesScaled(candidates, edges, scale, q, nearest, tied);
+    }
 }
 
 // The point's own cell, then the rings of cells around it (Chebyshev distance k) until an edge
@@ -180,37 +199,8 @@ void ScanBox(const EdgeGrid& grid, Vector2 local, float reach, Vector2 scale, Ve
 
 }  // namespace
 
-const NearestEdgeGrid::Cell* PolygonShape::NearCell(Vector2 local, Vector2 scale) const {
-    return std::abs(scale.x) == std::abs(scale.y) ? _near.CellAt(local) : nullptr;
-}
-
-PolygonShape::Known PolygonShape::OverlapsDiscNearWalls(const NearestEdgeGrid::Cell& cell, Vector2 local, Vector2 q,
-                                                         float radius, Vector2 scale, DiscCenter* center) const {
-    // The clearance carries the margin for rounding, so a disc within it meets no edge (the
-    // callers' fast path has usually answered this already).
-    if (cell.clearance * std::abs(scale.x) > radius) {
-        if (!cell.inside) return Known::No;
-        if (center != nullptr) center->inside = true;
-        return Known::Yes;
-    }
-    if (!cell.listed) return Known::Unknown;
-    NearestEdge nearest;
-    bool tied = false;
-    ScanCandidates(_near.Candidates(cell), _grid.edges(), scale, q, nearest, tied);
-    const bool near = nearest.distanceSq <= radius * radius;
-    if (near && tied) return Known::Unknown;
-    if (near && center == nullptr) return Known::Yes;
-    const bool inside = cell.clearance > 0.0f ? cell.inside : _grid.Contains(local);
-    if (inside) {
-        if (center != nullptr) center->inside = true;
-        return Known::Yes;
-    }
-    if (!near) return Known::No;
-    if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
-    return Known::Yes;
-}
-
-bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
+bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center,
+                                const NearestEdgeGrid::Cell* cell) const {
     if (_grid.empty()) return false;
     NearestEdge nearest;
     bool inside = false;
@@ -220,9 +210,28 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
         // Every edge within the radius meets the box around the disc, and the nearest of them
         // is the nearest of all. In open space no edge comes near that box at all.
         const Vector2 local = q / scale;
-        if (const NearestEdgeGrid::Cell* cell = NearCell(local, scale)) {
-            const Known known = OverlapsDiscNearWalls(*cell, local, q, radius, scale, center);
-            if (known != Known::Unknown) return known == Known::Yes;
+        if (cell != nullptr) {
+            // Near the walls: the nearest edge is one of the cell's candidates, unless another
+            // lies exactly as near (the scan below settles such ties in its own order).
+            if (cell->clearance * std::abs(scale.x) > radius) {
+                if (cell->inside && center != nullptr) center->inside = true;
+                return cell->inside;
+            }
+            bool tied = false;
+            if (cell->listed) ScanCandidates(_near.Candidates(*cell), _grid.edges(), scale, q, nearest, tied);
+            const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
+            if (cell->listed && !(near && tied)) {
+                if (near && center == nullptr) return true;
+                inside = cell->clearance > 0.0f ? cell->inside : _grid.Contains(local);
+                if (inside) {
+                    if (center != nullptr) center->inside = true;
+                    return true;
+                }
+                if (!near) return false;
+                if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
+                return true;
+            }
+            nearest = {};
         }
         switch (_grid.StatusOfOpenBox(local, radius / glm::abs(scale))) {
             case EdgeGrid::OpenBox::Outside:
@@ -254,7 +263,7 @@ Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
         ScanEdges(_grid.edges(), scale, q, nearest);
     } else {
         const Vector2 local = q / scale;
-        if (const NearestEdgeGrid::Cell* cell = NearCell(local, scale); cell != nullptr && cell->listed) {
+        if (const NearestEdgeGrid::Cell* cell = NearCellAt(q, scale); cell != nullptr && cell->listed) {
             bool tied = false;
             ScanCandidates(_near.Candidates(*cell), _grid.edges(), scale, q, nearest, tied);
             if (!tied) return PointOn(*nearest.edge, scale, q);

@@ -12,7 +12,7 @@
 #include "engine/physics2d/nearest_edge_grid.h"
 #include "engine/physics2d/shape_frame.h"
 
-#include <cstdint>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -44,21 +44,21 @@ public:
     /// Even-odd containment of a point in local space (offset included, scale not).
     bool ContainsLocal(Vector2 local) const { return _grid.Contains(local); }
 
-    /// What the fine grid's clearance alone says of a disc.
-    enum class ClearDisc : std::uint8_t {
-        Unknown,  ///< The disc may meet an edge (or the frame is not uniformly scaled).
-        Outside,  ///< The disc meets no edge and lies outside the solid area.
-        Inside,   ///< The disc meets no edge and its centre lies inside the solid area.
-    };
-    /// OverlapsDisc's answer for the many discs away from every wall, read from one cell: no
-    /// edge within the radius of q (scaled frame), and the status of q. Same answers as
-    /// OverlapsDisc whenever it knows.
-    ClearDisc ClearDiscAt(Vector2 q, float radius, const ShapeFrame& frame) const {
-        if (!(frame.uniformScale >= kMinScale)) return ClearDisc::Unknown;
-        const NearestEdgeGrid::Cell* cell = _near.CellAt(q / frame.scale);
-        // The clearance carries the margin for rounding, so a disc within it meets no edge.
-        if (cell == nullptr || !(cell->clearance * frame.uniformScale > radius)) return ClearDisc::Unknown;
-        return cell->inside ? ClearDisc::Inside : ClearDisc::Outside;
+    /// The fine-grid cell of q (scaled frame) for a uniform scale that is not flat; null for
+    /// other scales, off the grid, or for a point that is not a number.
+    const NearestEdgeGrid::Cell* NearCellAt(Vector2 q, Vector2 scale) const {
+        const float uniform = std::abs(scale.x);
+        return uniform >= kMinScale && uniform == std::abs(scale.y) ? _near.CellAt(q / scale) : nullptr;
+    }
+    /// The same, for a frame (which knows its uniform scale).
+    const NearestEdgeGrid::Cell* NearCellAt(Vector2 q, const ShapeFrame& frame) const {
+        return frame.uniformScale >= kMinScale ? _near.CellAt(q / frame.scale) : nullptr;
+    }
+    /// Whether a disc of the radius around q (in q's NearCellAt cell, frame scaled uniformly by
+    /// `uniformScale`) stays within the cell's clearance: then it meets no edge, and q's status
+    /// is cell.inside. The clearance carries the margin for rounding.
+    static bool WithinClearance(const NearestEdgeGrid::Cell& cell, float radius, float uniformScale) {
+        return cell.clearance * uniformScale > radius;
     }
 
     /// Below this scale on either axis the polygon is flat: it has no area and queries fall back
@@ -72,7 +72,11 @@ public:
     };
     /// Whether the solid area, scaled by `scale`, meets the closed disc of the radius around q
     /// (both in the scaled frame). When it does and `center` is given, fills it in.
-    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const;
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const {
+        return OverlapsDisc(q, radius, scale, center, NearCellAt(q, scale));
+    }
+    /// The same, given q's NearCellAt cell (or null).
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center, const NearestEdgeGrid::Cell* cell) const;
     /// Whether q (scaled frame) lies in the solid area scaled by `scale`.
     bool Contains(Vector2 q, Vector2 scale) const;
     /// Nearest boundary point to q in the scaled frame; the polygon must not be empty.
@@ -81,14 +85,7 @@ public:
     Bounds2D RotatedBounds(float cos, float sin, Vector2 scale) const;
 
 private:
-    enum class Known : std::uint8_t { No, Yes, Unknown };
-
     void Rebuild();
-    // The nearest-edge cell of a local point, for uniform scales; null otherwise.
-    const NearestEdgeGrid::Cell* NearCell(Vector2 local, Vector2 scale) const;
-    // OverlapsDisc from the nearest-edge cell alone, when it can answer.
-    Known OverlapsDiscNearWalls(const NearestEdgeGrid::Cell& cell, Vector2 local, Vector2 q, float radius,
-                                Vector2 scale, DiscCenter* center) const;
 
     std::vector<std::vector<Vector2>> _paths;
     Vector2 _offset{0.0f, 0.0f};
