@@ -95,8 +95,16 @@ bool ColliderShape::OverlapPoint(const ShapeFrame& frame, Vector2 point) const {
     return false;
 }
 
-bool ColliderShape::OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius,
-                                  Vector2* closestPoint) const {
+bool ColliderShape::PolygonOverlapsCircle(const ShapeFrame& frame, Vector2 q, Vector2 center, float radius,
+                                          Vector2* closestPoint, const NearestEdgeGrid::Cell* cell) const {
+    PolygonShape::DiscCenter found;
+    const bool overlaps = _polygon->OverlapsDisc(q, radius, frame.scale, closestPoint ? &found : nullptr, cell);
+    if (overlaps && closestPoint != nullptr) *closestPoint = found.inside ? center : frame.ToWorld(found.boundaryPoint);
+    return overlaps;
+}
+
+bool ColliderShape::RoundOverlapsCircle(const ShapeFrame& frame, Vector2 center, float radius,
+                                        Vector2* closestPoint) const {
     const Vector2 q = frame.ToShape(center);
     bool overlaps = false;
     switch (_type) {
@@ -112,14 +120,8 @@ bool ColliderShape::OverlapCircle(const ShapeFrame& frame, Vector2 center, float
             overlaps = glm::dot(d, d) <= radius * radius;
             break;
         }
-        case ColliderType::Polygon: {
-            PolygonShape::DiscCenter found;
-            overlaps = _polygon->OverlapsDisc(q, radius, frame.scale, closestPoint ? &found : nullptr);
-            if (overlaps && closestPoint != nullptr) {
-                *closestPoint = found.inside ? center : frame.ToWorld(found.boundaryPoint);
-            }
-            return overlaps;
-        }
+        case ColliderType::Polygon:
+            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint, _polygon->NearCellAt(q, frame));
     }
     if (overlaps && closestPoint != nullptr) *closestPoint = ClosestPoint(frame, center);
     return overlaps;

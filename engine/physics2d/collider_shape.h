@@ -54,12 +54,30 @@ public:
     /// Whether the solid area meets the closed disc. When it does and `closestPoint` is given,
     /// stores there what ClosestPoint(frame, center) answers.
     bool OverlapCircle(const ShapeFrame& frame, Vector2 center, float radius,
-                       Vector2* closestPoint = nullptr) const;
+                       Vector2* closestPoint = nullptr) const {
+        // Most discs the liquid asks about lie in open space or deep in a wall, where a
+        // polygon's fine grid answers from one cell; inline, with no call.
+        if (_type == ColliderType::Polygon) {
+            const Vector2 q = frame.ToShape(center);
+            const NearestEdgeGrid::Cell* cell = _polygon->NearCellAt(q, frame);
+            if (cell != nullptr && PolygonShape::WithinClearance(*cell, radius, frame.uniformScale)) {
+                if (cell->inside && closestPoint != nullptr) *closestPoint = center;
+                return cell->inside;
+            }
+            return PolygonOverlapsCircle(frame, q, center, radius, closestPoint, cell);
+        }
+        return RoundOverlapsCircle(frame, center, radius, closestPoint);
+    }
     /// Nearest point of the solid area to the world point: the point itself when it lies inside.
     Vector2 ClosestPoint(const ShapeFrame& frame, Vector2 point) const;
 
 private:
     ColliderShape(ColliderType type, Vector2 offset) : _type(type), _offset(offset) {}
+    // OverlapCircle past the fast path, for polygons (q: the centre in the shape frame) and for
+    // circles and boxes.
+    bool PolygonOverlapsCircle(const ShapeFrame& frame, Vector2 q, Vector2 center, float radius,
+                               Vector2* closestPoint, const NearestEdgeGrid::Cell* cell) const;
+    bool RoundOverlapsCircle(const ShapeFrame& frame, Vector2 center, float radius, Vector2* closestPoint) const;
     float ScaledRadius(Vector2 scale) const;
     Bounds2D ScaledBox(Vector2 scale) const;
 

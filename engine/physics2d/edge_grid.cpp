@@ -47,6 +47,7 @@ void EdgeGrid::Build(std::span<const Segment2D> edges) {
     }
     _cellStart.clear();
     _cellEdges.clear();
+    _cellEdgeIndices.clear();
     _referenceX.clear();
     _referenceY.clear();
     _cellInfo.clear();
@@ -111,8 +112,12 @@ void EdgeGrid::SortEdgesIntoCells() {
     for (const auto& [cell, edge] : filed) ++_cellStart[cell + 1];
     for (std::size_t c = 0; c < cellCount; ++c) _cellStart[c + 1] += _cellStart[c];
     _cellEdges.resize(filed.size());
+    _cellEdgeIndices.resize(filed.size());
     std::vector<std::uint32_t> next(_cellStart.begin(), _cellStart.end() - 1);
-    for (const auto& [cell, edge] : filed) _cellEdges[next[cell]++] = _edges[edge];
+    for (const auto& [cell, edge] : filed) {
+        _cellEdgeIndices[next[cell]] = edge;
+        _cellEdges[next[cell]++] = _edges[edge];
+    }
 }
 
 void EdgeGrid::ComputeReferenceStatus() {

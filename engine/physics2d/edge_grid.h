@@ -69,6 +69,8 @@ public:
         return _bounds.Contains(p) && (info & kInsideBit) != 0 ? OpenBox::Inside : OpenBox::Outside;
     }
 
+    /// Lower-left corner of cell (0, 0): the corner of the edges' bounding box.
+    Vector2 origin() const { return _origin; }
     /// Side of a square cell.
     float cellSize() const { return _cellSize; }
     /// Number of cell columns.
@@ -90,6 +92,13 @@ public:
         assert(column >= 0 && column < _columns && row >= 0 && row < _rows);
         const auto cell = static_cast<std::size_t>(row * _columns + column);
         return {_cellEdges.data() + _cellStart[cell], _cellEdges.data() + _cellStart[cell + 1]};
+    }
+
+    /// Indices into edges() of the edges touching a cell, in the order of CellEdges.
+    std::span<const std::uint32_t> CellEdgeIndices(int column, int row) const {
+        assert(column >= 0 && column < _columns && row >= 0 && row < _rows);
+        const auto cell = static_cast<std::size_t>(row * _columns + column);
+        return {_cellEdgeIndices.data() + _cellStart[cell], _cellEdgeIndices.data() + _cellStart[cell + 1]};
     }
 
     /// Edges touching the cells of one row from column c0 to c1, which lie together in
@@ -130,6 +139,7 @@ private:
     int _rows = 0;
     std::vector<std::uint32_t> _cellStart;  // columns * rows + 1 offsets into _cellEdges
     std::vector<Segment2D> _cellEdges;      // cell by cell, row-major
+    std::vector<std::uint32_t> _cellEdgeIndices;  // the same, as indices into _edges
     std::vector<float> _referenceX;         // per column: x of the cells' reference points
     std::vector<float> _referenceY;         // per row: y of the cells' reference points
     std::vector<std::uint8_t> _cellInfo;    // per cell: reference status and open rings

@@ -4,20 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <limits>
-#include <utility>
 
 namespace fm {
 namespace {
 
-std::vector<Segment2D> EdgesOf(const test::Paths& paths) {
-    std::vector<Segment2D> edges;
-    for (const auto& path : paths) {
-        for (std::size_t i = 0; i < path.size(); ++i) edges.push_back({path[i], path[(i + 1) % path.size()]});
-    }
-    return edges;
-}
+using test::EdgesOf;
 
 // The grid's cell-local walk must give exactly the answer of a ray over every edge.
 bool RayOverAllEdges(std::span<const Segment2D> edges, Vector2 p) {
@@ -90,23 +82,21 @@ TEST(EdgeGridTest, ContainmentIsConsistentOnAxisAlignedMazeLattice) {
     EXPECT_FALSE(grid.Contains({50, 20}));  // outside
 }
 
-// Whether segment ab meets the closed box, by clipping in double.
+// Whether segment ab meets the closed box: an end inside it, or a crossing of one of its sides
+// (orientation signs in double).
 bool SegmentMeetsBox(Vector2 a, Vector2 b, const Bounds2D& box) {
-    double t0 = 0.0, t1 = 1.0;
-    const double start[2] = {a.x, a.y}, delta[2] = {double{b.x} - a.x, double{b.y} - a.y};
-    const double lo[2] = {box.min.x, box.min.y}, hi[2] = {box.max.x, box.max.y};
-    for (int axis = 0; axis < 2; ++axis) {
-        if (delta[axis] == 0.0) {
-            if (start[axis] < lo[axis] || start[axis] > hi[axis]) return false;
-            continue;
-        }
-        double enter = (lo[axis] - start[axis]) / delta[axis];
-        double leave = (hi[axis] - start[axis]) / delta[axis];
-        if (enter > leave) std::swap(enter, leave);
-        t0 = std::max(t0, enter);
-        t1 = std::min(t1, leave);
+    if (box.Contains(a) || box.Contains(b)) return true;
+    const auto side = [](Vector2 p, Vector2 q, Vector2 r) {
+        const double o = (double{q.x} - p.x) * (double{r.y} - p.y) - (double{q.y} - p.y) * (double{r.x} - p.x);
+        return (o > 0.0) - (o < 0.0);
+    };
+    const Vector2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    for (int i = 0; i < 4; ++i) {
+        const Vector2 c = corners[i];
+        const Vector2 d = corners[(i + 1) % 4];
+        if (side(a, b, c) * side(a, b, d) <= 0 && side(c, d, a) * side(c, d, b) <= 0) return true;
     }
-    return t0 <= t1;
+    return false;
 }
 
 // A box reported open meets no edge, and all of it shares its centre's status; the shortcut

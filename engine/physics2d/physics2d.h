@@ -8,8 +8,11 @@ namespace fm {
 /// Static facade over the default physics world, the one every scene's colliders live in.
 class Physics2D {
 public:
-    /// The default world; lives for the whole run.
-    static PhysicsWorld2D& defaultWorld();
+    /// The default world; lives for the whole run. Inline: every collider query asks for it.
+    static PhysicsWorld2D& defaultWorld() {
+        static PhysicsWorld2D world;
+        return world;
+    }
 
     /// Colliders meeting the circle, in creation order; see PhysicsWorld2D::OverlapCircle.
     static int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,

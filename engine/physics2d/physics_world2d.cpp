@@ -48,7 +48,7 @@ ColliderId PhysicsWorld2D::Create(ColliderShape shape, const ColliderDef& def) {
     _broadphaseDirty = true;
     // Queries and synchronisation never hold more entries than there are records, so growing
     // these here keeps the per-frame paths free of allocation.
-    _hits.reserve(_records.size());
+    if (_hits.size() < _records.size()) _hits.resize(_records.size());
     _pendingPoses.reserve(_records.size());
     _broadphaseBoxes.reserve(_records.size());
     return {index, record.generation};
@@ -178,12 +178,12 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
 }
 
 Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
-    const Record& record = RecordOf(id);
     if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
         for (std::size_t i = 0; i < _rememberedCount; ++i) {
-            if (_remembered[i].index == id.index) return _remembered[i].closest;
+            if (_remembered[i].id == id) return _remembered[i].closest;
         }
     }
+    const Record& record = RecordOf(id);
     return record.shape.ClosestPoint(record.frame, point);
 }
 
@@ -202,8 +202,7 @@ Bounds2D WithRoundingMargin(const Bounds2D& box) {
 
 }  // namespace
 
-void PhysicsWorld2D::RebuildBroadphaseIfNeeded() {
-    if (!_broadphaseDirty) return;
+void PhysicsWorld2D::RebuildBroadphase() {
     _broadphaseDirty = false;
     _broadphaseBoxes.clear();
     for (std::uint32_t i = 0; i < _records.size(); ++i) {
@@ -219,22 +218,22 @@ template <class Test>
 int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
                             std::span<ColliderId> results, Test&& test) {
     RebuildBroadphaseIfNeeded();
-    _hits.clear();
+    // Sized for every record at creation, so hits are written by index.
+    Hit* const hits = _hits.data();
+    std::size_t found = 0;
     _broadphase.Query(box, BroadphaseFilter(filter), [&](std::uint32_t index) {
         const Record& record = _records[index];
-        if (test(record)) _hits.push_back({record.order, index});
+        if (test(record, index)) hits[found++] = {record.order, index};
     });
     // Creation order; a handful of hits at most, so insertion sort.
-    for (std::size_t i = 1; i < _hits.size(); ++i) {
-        const Hit hit = _hits[i];
+    for (std::size_t i = 1; i < found; ++i) {
+        const Hit hit = hits[i];
         std::size_t j = i;
-        for (; j > 0 && _hits[j - 1].order > hit.order; --j) _hits[j] = _hits[j - 1];
-        _hits[j] = hit;
+        for (; j > 0 && hits[j - 1].order > hit.order; --j) hits[j] = hits[j - 1];
+        hits[j] = hit;
     }
-    const std::size_t count = std::min(_hits.size(), results.size());
-    for (std::size_t i = 0; i < count; ++i) {
-        results[i] = {_hits[i].index, _records[_hits[i].index].generation};
-    }
+    const std::size_t count = std::min(found, results.size());
+    for (std::size_t i = 0; i < count; ++i) results[i] = {hits[i].index, _records[hits[i].index].generation};
     return static_cast<int>(count);
 }
 
@@ -244,22 +243,25 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilt
     const Bounds2D box = Bounds2D::FromCenterExtents(point, {radius, radius});
     _rememberedVersion = _geometryVersion;
     _rememberedPoint = point;
-    _rememberedCount = 0;
-    return Collect(box, filter, results, [&](const Record& record) {
-        if (_rememberedCount == kRememberedClosestPoints) {
-            return record.shape.OverlapCircle(record.frame, point, radius);
+    std::size_t remembered = 0;
+    const int count = Collect(box, filter, results, [&](const Record& record, std::uint32_t index) {
+        RememberedClosestPoint* slot = remembered < kRememberedClosestPoints ? &_remembered[remembered] : nullptr;
+        if (!record.shape.OverlapCircle(record.frame, point, radius, slot != nullptr ? &slot->closest : nullptr)) {
+            return false;
         }
-        RememberedClosestPoint& slot = _remembered[_rememberedCount];
-        if (!record.shape.OverlapCircle(record.frame, point, radius, &slot.closest)) return false;
-        slot.index = static_cast<std::uint32_t>(&record - _records.data());
-        ++_rememberedCount;
+        if (slot != nullptr) {
+            slot->id = {index, record.generation};
+            ++remembered;
+        }
         return true;
     });
+    _rememberedCount = remembered;
+    return count;
 }
 
 int PhysicsWorld2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter,
                                  std::span<ColliderId> results) {
-    return Collect({point, point}, filter, results, [&](const Record& record) {
+    return Collect({point, point}, filter, results, [&](const Record& record, std::uint32_t) {
         return record.shape.OverlapPoint(record.frame, point);
     });
 }

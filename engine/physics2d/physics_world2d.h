@@ -148,7 +148,7 @@ private:
     // The liquid asks for the colliders around a particle and then for the nearest point of
     // each; the circle test finds that point on the way, and it is kept for the asking.
     struct RememberedClosestPoint {
-        std::uint32_t index;
+        ColliderId id;  // a stale handle never matches: its generation has moved on
         Vector2 closest;
     };
     static constexpr std::size_t kRememberedClosestPoints = 8;
@@ -158,7 +158,10 @@ private:
     const Record& RecordOf(ColliderId id) const;
     Record& MutableRecordOf(ColliderId id);
     void ShapeChanged(Record& record);
-    void RebuildBroadphaseIfNeeded();
+    void RebuildBroadphaseIfNeeded() {
+        if (_broadphaseDirty) RebuildBroadphase();
+    }
+    void RebuildBroadphase();
     template <class Test>
     int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
                 Test&& test);

@@ -12,9 +12,7 @@ namespace fm {
 
 namespace {
 
-// Below this scale on either axis the polygon is flat: it has no area and queries fall back to
-// testing every edge, since the grid cannot be addressed through a division by the scale.
-constexpr float kMinScale = 1e-6f;
+constexpr float kMinScale = PolygonShape::kMinScale;
 
 bool IsFlat(Vector2 scale) { return std::abs(scale.x) < kMinScale || std::abs(scale.y) < kMinScale; }
 
@@ -59,6 +57,7 @@ void PolygonShape::Rebuild() {
         }
     }
     _grid.Build(edges);
+    _near.Build(_grid);
     _hull = ConvexHull(vertices);
 }
 
@@ -84,7 +83,15 @@ struct EdgeDistance {
     float distanceSq;
 };
 
-inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Vector2 scale, Vector2 q) {
+// The scale of a frame that has none: multiplying by its constant ones folds away, and gives
+// the same floats as multiplying by a scale of (1, 1).
+struct UnitScale {
+    static constexpr float x = 1.0f;
+    static constexpr float y = 1.0f;
+};
+
+template <class Scale>
+inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Scale scale, Vector2 q) {
     const float ax = e.a.x * scale.x;
     const float ay = e.a.y * scale.y;
     const float abx = e.b.x * scale.x - ax;
@@ -118,6 +125,36 @@ Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
     const Vector2 a = e.a * scale;
     const Vector2 b = e.b * scale;
     return t >= 1.0f ? b : a + (b - a) * t;
+}
+
+// Keeps in `nearest` the nearest of a cell's candidates, and in `tied` whether another candidate
+// lies exactly as near (then the scan of all edges decides, for its order settles ties).
+template <class Scale>
+void ScanCandidatesScaled(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Scale scale,
+                          Vector2 q, NearestEdge& nearest, bool& tied) {
+    float bestSq = std::numeric_limits<float>::infinity();
+    const Segment2D* best = nullptr;
+    bool tie = false;
+    for (const std::uint32_t index : candidates) {
+        const Segment2D& e = edges[index];
+        const float distanceSq = DistanceToScaledEdge(e, scale, q).distanceSq;
+        const bool better = distanceSq < bestSq;
+        tie = better ? false : (tie | (distanceSq == bestSq));
+        best = better ? &e : best;
+        bestSq = better ? distanceSq : bestSq;
+    }
+    nearest = {bestSq, best};
+    tied = tie;
+}
+
+void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Vector2 scale,
+                    Vector2 q, NearestEdge& nearest, bool& tied) {
+    // Most levels are drawn at their own size.
+    if (scale == Vector2{1.0f, 1.0f}) {
+        ScanCandidatesScaled(candidates, edges, UnitScale{}, q, nearest, tied);
+    } else {
+        ScanCandidatesScaled(candidates, edges, scale, q, nearest, tied);
+    }
 }
 
 // The point's own cell, then the rings of cells around it (Chebyshev distance k) until an edge
@@ -162,7 +199,8 @@ void ScanBox(const EdgeGrid& grid, Vector2 local, float reach, Vector2 scale, Ve
 
 }  // namespace
 
-bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center) const {
+bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center,
+                                const NearestEdgeGrid::Cell* cell) const {
     if (_grid.empty()) return false;
     NearestEdge nearest;
     bool inside = false;
@@ -172,6 +210,29 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
         // Every edge within the radius meets the box around the disc, and the nearest of them
         // is the nearest of all. In open space no edge comes near that box at all.
         const Vector2 local = q / scale;
+        if (cell != nullptr) {
+            // Near the walls: the nearest edge is one of the cell's candidates, unless another
+            // lies exactly as near (the scan below settles such ties in its own order).
+            if (cell->clearance * std::abs(scale.x) > radius) {
+                if (cell->inside && center != nullptr) center->inside = true;
+                return cell->inside;
+            }
+            bool tied = false;
+            if (cell->listed) ScanCandidates(_near.Candidates(*cell), _grid.edges(), scale, q, nearest, tied);
+            const bool near = nearest.found() && nearest.distanceSq <= radius * radius;
+            if (cell->listed && !(near && tied)) {
+                if (near && center == nullptr) return true;
+                inside = cell->clearance > 0.0f ? cell->inside : _grid.Contains(local);
+                if (inside) {
+                    if (center != nullptr) center->inside = true;
+                    return true;
+                }
+                if (!near) return false;
+                if (center != nullptr) *center = {false, PointOn(*nearest.edge, scale, q)};
+                return true;
+            }
+            nearest = {};
+        }
         switch (_grid.StatusOfOpenBox(local, radius / glm::abs(scale))) {
             case EdgeGrid::OpenBox::Outside:
                 return false;
@@ -202,6 +263,12 @@ Vector2 PolygonShape::ClosestBoundaryPoint(Vector2 q, Vector2 scale) const {
         ScanEdges(_grid.edges(), scale, q, nearest);
     } else {
         const Vector2 local = q / scale;
+        if (const NearestEdgeGrid::Cell* cell = NearCellAt(q, scale); cell != nullptr && cell->listed) {
+            bool tied = false;
+            ScanCandidates(_near.Candidates(*cell), _grid.edges(), scale, q, nearest, tied);
+            if (!tied) return PointOn(*nearest.edge, scale, q);
+            nearest = {};
+        }
         FindSomeNearbyEdge(_grid, _grid.ColumnOf(local.x), _grid.RowOf(local.y), scale, q, nearest);
         // Every edge nearer than the one found meets the box around the disc through it.
         ScanBox(_grid, local, std::sqrt(nearest.distanceSq), scale, q, nearest);

@@ -3,11 +3,16 @@
 //
 // Paths are kept as authored, in the object's local space. The grid is built once per change
 // of the paths or the offset, in local space; the object's scale is applied per edge at query
-// time, so neither turning nor scaling the object rebuilds anything.
+// time, so neither turning nor scaling the object rebuilds anything. A finer grid of nearest-edge
+// candidates answers the many small discs close to the walls (uniform scales only: a squashed
+// frame changes which edge is nearest); every other query scans the edge grid.
 #pragma once
 
 #include "engine/physics2d/edge_grid.h"
+#include "engine/physics2d/nearest_edge_grid.h"
+#include "engine/physics2d/shape_frame.h"
 
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -39,6 +44,27 @@ public:
     /// Even-odd containment of a point in local space (offset included, scale not).
     bool ContainsLocal(Vector2 local) const { return _grid.Contains(local); }
 
+    /// The fine-grid cell of q (scaled frame) for a uniform scale that is not flat; null for
+    /// other scales, off the grid, or for a point that is not a number.
+    const NearestEdgeGrid::Cell* NearCellAt(Vector2 q, Vector2 scale) const {
+        const float uniform = std::abs(scale.x);
+        return uniform >= kMinScale && uniform == std::abs(scale.y) ? _near.CellAt(q / scale) : nullptr;
+    }
+    /// The same, for a frame (which knows its uniform scale).
+    const NearestEdgeGrid::Cell* NearCellAt(Vector2 q, const ShapeFrame& frame) const {
+        return frame.uniformScale >= kMinScale ? _near.CellAt(q / frame.scale) : nullptr;
+    }
+    /// Whether a disc of the radius around q (in q's NearCellAt cell, frame scaled uniformly by
+    /// `uniformScale`) stays within the cell's clearance: then it meets no edge, and q's status
+    /// is cell.inside. The clearance carries the margin for rounding.
+    static bool WithinClearance(const NearestEdgeGrid::Cell& cell, float radius, float uniformScale) {
+        return cell.clearance * uniformScale > radius;
+    }
+
+    /// Below this scale on either axis the polygon is flat: it has no area and queries fall back
+    /// to testing every edge, since the grid cannot be addressed through a division by the scale.
+    static constexpr float kMinScale = 1e-6f;
+
     /// Nearest-point answer for a disc's centre, found by a disc test on the way.
     struct DiscCenter {
         bool inside = false;            ///< The centre lies in the solid area.
@@ -46,7 +72,11 @@ public:
     };
     /// Whether the solid area, scaled by `scale`, meets the closed disc of the radius around q
     /// (both in the scaled frame). When it does and `center` is given, fills it in.
-    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const;
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center = nullptr) const {
+        return OverlapsDisc(q, radius, scale, center, NearCellAt(q, scale));
+    }
+    /// The same, given q's NearCellAt cell (or null).
+    bool OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCenter* center, const NearestEdgeGrid::Cell* cell) const;
     /// Whether q (scaled frame) lies in the solid area scaled by `scale`.
     bool Contains(Vector2 q, Vector2 scale) const;
     /// Nearest boundary point to q in the scaled frame; the polygon must not be empty.
@@ -60,6 +90,7 @@ private:
     std::vector<std::vector<Vector2>> _paths;
     Vector2 _offset{0.0f, 0.0f};
     EdgeGrid _grid;
+    NearestEdgeGrid _near;  // for uniformly scaled queries close to the walls
     std::vector<Vector2> _hull;  // local, offset included
 };
 

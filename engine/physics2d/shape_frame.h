@@ -14,6 +14,7 @@ struct ShapeFrame {
     float cos = 1.0f;              ///< Cosine of the rotation.
     float sin = 0.0f;              ///< Sine of the rotation.
     Vector2 scale{1.0f, 1.0f};     ///< Scale that the geometry carries in this frame.
+    float uniformScale = 1.0f;     ///< |scale.x| when |scale.y| is the same, else 0.
 
     /// The frame of a pose; quarter turns are exact.
     static ShapeFrame FromPose(const Pose2D& pose);

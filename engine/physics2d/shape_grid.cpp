@@ -57,6 +57,8 @@ void ShapeGrid::Build(std::span<const Box> boxes) {
     _inverseCellSize = 1.0f / cell;
     _columns = CellsAlong(size.x, cell);
     _rows = CellsAlong(size.y, cell);
+    _lastColumn = static_cast<float>(_columns - 1);
+    _lastRow = static_cast<float>(_rows - 1);
     _words = static_cast<int>((_entries.size() + kWordBits - 1) / kWordBits);
 
     // Room to spare: the world rebuilds the grid every frame while the level turns, and the

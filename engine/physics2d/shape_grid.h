@@ -55,11 +55,11 @@ private:
         return ((entry.layers & filter.layers) != 0) & (filter.triggers | !entry.trigger);
     }
     const Word* PassingWords(Filter filter);
-    int ColumnOf(float x) const { return CellOf(x - _origin.x, _columns); }
-    int RowOf(float y) const { return CellOf(y - _origin.y, _rows); }
-    int CellOf(float offset, int count) const {
+    int ColumnOf(float x) const { return CellOf(x - _origin.x, _lastColumn); }
+    int RowOf(float y) const { return CellOf(y - _origin.y, _lastRow); }
+    int CellOf(float offset, float last) const {
         // max(0, min(x, last)) rather than clamp: a coordinate that is not a number lands on 0.
-        const float cell = std::max(0.0f, std::min(offset * _inverseCellSize, static_cast<float>(count - 1)));
+        const float cell = std::max(0.0f, std::min(offset * _inverseCellSize, last));
         return static_cast<int>(cell);  // not negative here, so truncation is the floor
     }
     const Word* CellWords(int column, int row) const {
@@ -75,6 +75,8 @@ private:
     Bounds2D _bounds;              // union of the grid entries
     Vector2 _origin{0.0f, 0.0f};
     float _inverseCellSize = 1.0f;
+    float _lastColumn = 0.0f;  // columns - 1 and rows - 1, as the cell lookups clamp to them
+    float _lastRow = 0.0f;
     int _columns = 0;
     int _rows = 0;
     int _words = 0;
@@ -91,6 +93,16 @@ void ShapeGrid::Query(const Bounds2D& box, Filter filter, Visit&& visit) {
     const int c1 = ColumnOf(box.max.x);
     const int r0 = RowOf(box.min.y);
     const int r1 = RowOf(box.max.y);
+    if (_words == 1 && c1 - c0 <= 1 && r1 - r0 <= 1) {
+        // The common case, a query box smaller than a cell: up to four words, read whole (a
+        // cell read twice changes nothing).
+        Word found = *CellWords(c0, r0) | *CellWords(c1, r0) | *CellWords(c0, r1) | *CellWords(c1, r1);
+        for (found &= passing[0]; found != 0; found &= found - 1) {
+            const Box& entry = _entries[static_cast<std::size_t>(std::countr_zero(found))];
+            if (entry.bounds.Intersects(box)) visit(entry.item);
+        }
+        return;
+    }
     for (int w = 0; w < _words; ++w) {
         Word found = 0;
         for (int r = r0; r <= r1; ++r) {

@@ -1,7 +1,7 @@
 // Test helpers: random polygons with holes, and brute-force references computed in double.
 #pragma once
 
-#include "engine/physics2d/bounds2d.h"
+#include "engine/physics2d/segment2d.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,6 +84,15 @@ Paths MapPaths(const Paths& paths, Map&& map) {
         for (const Vector2& p : path) out.push_back(map(p));
     }
     return mapped;
+}
+
+/// The closed paths' edges.
+inline std::vector<Segment2D> EdgesOf(const Paths& paths) {
+    std::vector<Segment2D> edges;
+    for (const auto& path : paths) {
+        for (std::size_t i = 0; i < path.size(); ++i) edges.push_back({path[i], path[(i + 1) % path.size()]});
+    }
+    return edges;
 }
 
 /// A uniformly random point of the box.
