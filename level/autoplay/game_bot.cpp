@@ -1,4 +1,4 @@
-#include "tools/autoplay/game_bot.h"
+#include "level/autoplay/game_bot.h"
 
 #include <algorithm>
 #include <array>

@@ -15,11 +15,11 @@
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "kit/result.h"
-#include "tools/autoplay/autoplay_report.h"
-#include "tools/autoplay/autoplay_strategy.h"
-#include "tools/autoplay/drag_planner.h"
-#include "tools/autoplay/level_map.h"
-#include "tools/autoplay/maze_geometry.h"
+#include "level/autoplay/autoplay_report.h"
+#include "level/autoplay/autoplay_strategy.h"
+#include "level/autoplay/drag_planner.h"
+#include "level/autoplay/level_map.h"
+#include "level/autoplay/maze_geometry.h"
 
 namespace fm {
 class Fluid;
