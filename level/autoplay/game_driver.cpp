@@ -7,6 +7,7 @@
 #include "level/game.h"
 #include "meta/hud.h"
 #include "meta/level_completed.h"
+#include "meta/rate_us.h"
 #include "meta/top_coins.h"
 
 namespace fm::autoplay {
@@ -51,9 +52,22 @@ kit::Result<LevelResult> GameDriver::Play(const std::string& name) {
   if (const kit::Status expected = bot_.Expect(name); !expected.IsOk())
     return kit::Result<LevelResult>::Failure(expected.Error());
   const int budget = kLoadFrames + static_cast<int>(maxSeconds_ * kFramesPerSecond);
-  if (!StepUntil(budget, [this] { return bot_.finished(); }))
+  const bool played = StepUntil(budget, [this] {
+    CloseRateScreenWhenRead();
+    return bot_.finished();
+  });
+  if (!played)
     return kit::Result<LevelResult>::Failure(name + " did not load");
   return kit::Result<LevelResult>::Success(bot_.result());
+}
+
+void GameDriver::CloseRateScreenWhenRead() {
+  HUD* hud = HUD::Instance();
+  const bool shown = hud != nullptr && hud->rateUs && hud->rateUs->gameObject().activeInHierarchy();
+  rateScreenFrames_ = shown ? rateScreenFrames_ + 1 : 0;
+  if (rateScreenFrames_ <= kRateScreenFrames) return;
+  hud->rateUs->OnNoThanks();
+  rateScreenFrames_ = 0;
 }
 
 bool GameDriver::WaitForCompletedScreen() { return StepUntil(kCompletionFrames, CompletedScreenShows); }

@@ -1,7 +1,9 @@
 // GameDriver: steps the running game for the bot, the way a player's time passes: it waits for
 // the level the game opens, lets GameBot play it to completion or to the end of its time, and
-// afterwards waits, like a player, for the level-completed screen. The caller decides which
-// level comes next (Game::LoadLevel, Game::LoadNextLevel); the driver never moves the game on.
+// afterwards waits, like a player, for the level-completed screen. The rate screen that the game
+// may put up over the next level is closed the way a player closes it: read, then "No thanks".
+// The caller decides which level comes next (Game::LoadLevel, Game::LoadNextLevel); the driver
+// never moves the game on.
 #pragma once
 
 #include <filesystem>
@@ -28,6 +30,9 @@ class GameDriver {
   static constexpr int kCompletionFrames = 900;
   /// Frames allowed for coins in flight to the counter to land.
   static constexpr int kCoinFlightFrames = 600;
+  /// Frames the rate screen is looked at before its No-thanks label is pressed: it has faded
+  /// in by then.
+  static constexpr int kRateScreenFrames = 120;
 
   /// A driver of `engine`'s game whose bot reads level maps from `levelsFolder` and plays each
   /// level for at most `maxSeconds` of game time. The game's start-up must be under way.
@@ -37,7 +42,8 @@ class GameDriver {
   /// one if it has not yet; fails when none is opened in time or the game stopped.
   kit::Result<std::string> OpenedLevel();
   /// Plays `name`, the level the game is opening or has open, until it completes or its time
-  /// runs out; fails (with the reason) when the bot cannot read the level or it never loads.
+  /// runs out, closing the rate screen if it shows; fails (with the reason) when the bot cannot
+  /// read the level or it never loads.
   kit::Result<LevelResult> Play(const std::string& name);
   /// After a completed level: runs frames until the level-completed screen shows; false when
   /// it does not within kCompletionFrames.
@@ -53,10 +59,13 @@ class GameDriver {
   // Runs frames until `done` holds, at most `frames` of them; whether it holds.
   template <class Done>
   bool StepUntil(int frames, Done done);
+  // Presses "No thanks" once the rate screen has been up for kRateScreenFrames.
+  void CloseRateScreenWhenRead();
 
   Engine& engine_;
   float maxSeconds_;
   GameBot bot_;
+  int rateScreenFrames_ = 0;
 };
 
 }  // namespace fm::autoplay
