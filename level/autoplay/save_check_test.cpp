@@ -13,6 +13,7 @@
 
 #include "kit/kit.h"
 #include "kit/test_temp_dir.h"
+#include "level/game_test_support.h"
 #include "meta/user_progress.h"
 
 namespace fm::autoplay {
@@ -30,9 +31,7 @@ class SaveCheckTest : public ::testing::Test {
     dir_.Write("assets/strings/en.json", "{}");
     kit::MorunaConfig config;
     config.appKey = "test";
-    kit::KitSettings settings;
-    settings.init_seconds = 0.0f;
-    kit::Kit::Start(config, settings, {dir_.Path() / "assets", dir_.Path() / "data"}).Log().SetSink({});
+    kit::Kit::Start(config, testing::TestKitSettings(), {dir_.Path() / "assets", dir_.Path() / "data"}).Log().SetSink({});
     UserProgress::SetDataFolder(save());
     LevelManager::ResetInstance();
   }
