@@ -43,7 +43,8 @@ class GameBot final : public InputSource {
   GameBot(std::filesystem::path levelsFolder, int maxFrames);
   ~GameBot() override;
 
-  /// Prepares to play the level `name` once the game has loaded it (the caller starts the load).
+  /// Prepares to play the level `name` (in any letter case) once the game has loaded it (the
+  /// caller starts the load).
   kit::Status Expect(const std::string& name);
   /// Whether the expected level has been played: completed, or out of time.
   bool finished() const { return finished_; }

@@ -22,7 +22,12 @@ std::vector<std::string> CheckSaveFile(const std::filesystem::path& dataFolder, 
   UserProgress::SetDataFolder(dataFolder);
   const std::filesystem::path path = UserProgress::SaveFilePath();
   std::error_code ignored;
-  if (!std::filesystem::exists(path, ignored)) return {"there is no save file " + path.string()};
+  if (!std::filesystem::exists(path, ignored)) {
+    // A run that completed and collected nothing had nothing to save.
+    const bool nothingToSave = record.completed.empty() && record.coins == 0 && record.keys == 0;
+    if (nothingToSave) return {};
+    return {"there is no save file " + path.string()};
+  }
   // Read once here for a clear message: the store itself would set an unreadable file aside.
   if (const auto read = ReadSaveFile(path); !read) return {"the save file cannot be read: " + read.error().Describe()};
 

@@ -126,8 +126,10 @@ TEST_F(SaveCheckTest, ADamagedSaveIsReportedAndLeftInPlace) {
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
-TEST_F(SaveCheckTest, AMissingSaveIsReported) {
-  EXPECT_THAT(CheckSaveFile(dir_.Path() / "elsewhere", RunRecord{}), ElementsAre(HasSubstr("there is no save file")));
+TEST_F(SaveCheckTest, AMissingSaveIsReportedUnlessThereWasNothingToSave) {
+  const RunRecord record = PlayedRun();
+  EXPECT_THAT(CheckSaveFile(dir_.Path() / "elsewhere", record), ElementsAre(HasSubstr("there is no save file")));
+  EXPECT_THAT(CheckSaveFile(dir_.Path() / "elsewhere", RunRecord{}), IsEmpty());
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ std::string Joined(const std::vector<std::string>& parts) {
 std::string Levels(int count) { return std::to_string(count) + (count == 1 ? " level" : " levels"); }
 
 // Whether the run has played all it was asked to, after completing `level`.
-bool Done(const SoakSettings& settings, int played, const LevelManager::LevelInfo& level) {
-  if (settings.levels > 0) return played >= settings.levels;
+bool Done(const SoakSettings& settings, int levelsPlayed, const LevelManager::LevelInfo& level) {
+  if (settings.levels > 0) return levelsPlayed >= settings.levels;
   return level.numberInGame >= LevelManager::GetTotalLevelsCount();
 }
 
@@ -38,7 +38,7 @@ bool RunSoak(Engine& engine, const SoakSettings& settings) {
   GameDriver driver(engine, settings.levelsFolder, settings.maxSeconds);
   RunRecord record;
   std::vector<std::string> failures;
-  int played = 0;
+  int attempted = 0;
   int lostIn = 0;
 
   kit::Result<std::string> opened = driver.OpenedLevel();
@@ -52,13 +52,13 @@ bool RunSoak(Engine& engine, const SoakSettings& settings) {
     if (settings.levels == 0 && !record.completed.empty() &&
         game->CurrentLevelInfo.numberInGame <= record.completed.back().numberInGame)
       break;
+    ++attempted;
     const kit::Result<LevelResult> outcome = driver.Play(opened.Value());
     if (!outcome.IsOk()) {
       failures.push_back(outcome.Error());
       break;
     }
     const LevelResult& result = outcome.Value();
-    ++played;
     PrintLine(ResultLine(result));
     if (!result.completed) {
       failures.push_back(result.name + " not completed within " + std::to_string(static_cast<int>(settings.maxSeconds)) +
@@ -71,7 +71,7 @@ bool RunSoak(Engine& engine, const SoakSettings& settings) {
       failures.push_back("the level-completed screen did not show after " + result.name);
       break;
     }
-    if (Done(settings, played, record.completed.back())) break;
+    if (Done(settings, attempted, record.completed.back())) break;
     game->LoadNextLevel();
     opened = driver.OpenedLevel();
   }
@@ -91,7 +91,7 @@ bool RunSoak(Engine& engine, const SoakSettings& settings) {
     PrintLine("soak: " + Levels(completed) + ", all completed, " + save);
     return true;
   }
-  failures.push_back(std::to_string(completed) + " of " + Levels(settings.levels > 0 ? settings.levels : played) +
+  failures.push_back(std::to_string(completed) + " of " + Levels(settings.levels > 0 ? settings.levels : attempted) +
                      " completed, " + save);
   PrintLine("soak: FAIL: " + Joined(failures));
   return false;
