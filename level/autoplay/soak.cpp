@@ -32,68 +32,78 @@ bool Done(const SoakSettings& settings, int levelsPlayed, const LevelManager::Le
   return level.numberInGame >= LevelManager::GetTotalLevelsCount();
 }
 
-}  // namespace
-
-bool RunSoak(Engine& engine, const SoakSettings& settings) {
-  GameDriver driver(engine, settings.levelsFolder, settings.maxSeconds);
+// The levels of one soak run and what went wrong with them.
+struct Played {
   RunRecord record;
+  int attempted = 0;  // levels the bot set out to play
   std::vector<std::string> failures;
-  int attempted = 0;
-  int lostIn = 0;
+};
 
+// Plays level after level in the game's own sequence until `settings` are met or one fails.
+Played PlayLevels(GameDriver& driver, const SoakSettings& settings) {
+  Played run;
+  int lostIn = 0;
   kit::Result<std::string> opened = driver.OpenedLevel();
   if (opened.IsOk()) {
-    record.levelsWithoutCoinsAtStart = LevelManager::Instance().LevelsWithoutCoins();
-    record.coinsAtStart = UserProgress::Instance().Coins();
+    run.record.levelsWithoutCoinsAtStart = LevelManager::Instance().LevelsWithoutCoins();
+    run.record.coinsAtStart = UserProgress::Instance().Coins();
   }
   while (opened.IsOk()) {
-    Game* game = Game::Instance();
+    Game& game = *Game::Instance();
     // Played to the end of the catalogue: the sequence went round to its start.
-    if (settings.levels == 0 && !record.completed.empty() &&
-        game->CurrentLevelInfo.numberInGame <= record.completed.back().numberInGame)
+    if (settings.levels == 0 && !run.record.completed.empty() &&
+        game.CurrentLevelInfo.numberInGame <= run.record.completed.back().numberInGame)
       break;
-    ++attempted;
+    ++run.attempted;
     const kit::Result<LevelResult> outcome = driver.Play(opened.Value());
     if (!outcome.IsOk()) {
-      failures.push_back(outcome.Error());
+      run.failures.push_back(outcome.Error());
       break;
     }
     const LevelResult& result = outcome.Value();
     PrintLine(ResultLine(result));
     if (!result.completed) {
-      failures.push_back(result.name + " not completed within " + std::to_string(static_cast<int>(settings.maxSeconds)) +
-                         " s");
+      run.failures.push_back(result.name + " not completed within " +
+                             std::to_string(static_cast<int>(settings.maxSeconds)) + " s");
       break;
     }
     lostIn += result.passed() ? 0 : 1;
-    record.completed.push_back(game->CurrentLevelInfo);
+    run.record.completed.push_back(game.CurrentLevelInfo);
     if (!driver.WaitForCompletedScreen()) {
-      failures.push_back("the level-completed screen did not show after " + result.name);
+      run.failures.push_back("the level-completed screen did not show after " + result.name);
       break;
     }
-    if (Done(settings, attempted, record.completed.back())) break;
-    game->LoadNextLevel();
+    if (Done(settings, run.attempted, run.record.completed.back())) break;
+    game.LoadNextLevel();
     opened = driver.OpenedLevel();
   }
-  if (!opened.IsOk()) failures.push_back(opened.Error());
-  if (lostIn > 0) failures.push_back("particles lost in " + Levels(lostIn));
-  if (!driver.WaitForCoinFlights()) failures.push_back("coins still in flight to the counter");
+  if (!opened.IsOk()) run.failures.push_back(opened.Error());
+  if (lostIn > 0) run.failures.push_back("particles lost in " + Levels(lostIn));
+  return run;
+}
+
+}  // namespace
+
+bool RunSoak(Engine& engine, const SoakSettings& settings) {
+  GameDriver driver(engine, settings.levelsFolder, settings.maxSeconds);
+  Played run = PlayLevels(driver, settings);
+  if (!driver.WaitForCoinFlights()) run.failures.push_back("coins still in flight to the counter");
 
   const UserProgress& progress = UserProgress::Instance();
-  record.coins = progress.Coins();
-  record.keys = progress.KeysCount();
-  const std::vector<std::string> problems = CheckSaveFile(settings.dataFolder, record);
+  run.record.coins = progress.Coins();
+  run.record.keys = progress.KeysCount();
+  const std::vector<std::string> problems = CheckSaveFile(settings.dataFolder, run.record);
   for (const std::string& problem : problems) PrintLine("soak: save: " + problem);
   const std::string save = problems.empty() ? "save consistent" : "save inconsistent";
 
-  const int completed = static_cast<int>(record.completed.size());
-  if (failures.empty() && problems.empty()) {
+  const int completed = static_cast<int>(run.record.completed.size());
+  if (run.failures.empty() && problems.empty()) {
     PrintLine("soak: " + Levels(completed) + ", all completed, " + save);
     return true;
   }
-  failures.push_back(std::to_string(completed) + " of " + Levels(settings.levels > 0 ? settings.levels : attempted) +
-                     " completed, " + save);
-  PrintLine("soak: FAIL: " + Joined(failures));
+  const int asked = settings.levels > 0 ? settings.levels : run.attempted;
+  run.failures.push_back(std::to_string(completed) + " of " + Levels(asked) + " completed, " + save);
+  PrintLine("soak: FAIL: " + Joined(run.failures));
   return false;
 }
 
