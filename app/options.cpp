@@ -77,6 +77,15 @@ std::string Apply(Options& options, const FlagInfo& info, std::string_view value
   return {};
 }
 
+// Flags that make no sense together; an error message, empty when the combination is usable.
+std::string CheckCombination(const Options& options) {
+  if (options.levels && !options.autoplay) return "--levels needs --autoplay";
+  if (!options.autoplay) return {};
+  if (options.frames) return "--frames cannot be used with --autoplay: the bot plays whole levels";
+  if (options.dataDir.empty()) return "--autoplay needs --data-dir DIR: the bot keeps its own save, not the player's";
+  return {};
+}
+
 }  // namespace
 
 ParsedOptions ParseOptions(std::span<const std::string_view> args) {
@@ -112,6 +121,7 @@ ParsedOptions ParseOptions(std::span<const std::string_view> args) {
       return result;
     }
   }
+  if (!result.options.help) result.error = CheckCombination(result.options);
   return result;
 }
 
@@ -130,8 +140,9 @@ std::string UsageText() {
          "  --seed S          seed the random generator with S (0 to 4294967295)\n"
          "  --dev             development environment: extra logging and shortcuts\n"
          "  --level NAME      start at the level NAME\n"
-         "  --levels K        play K levels, then stop (with --autoplay)\n"
-         "  --autoplay        let the bot play\n"
+         "  --autoplay        let the bot play from the save in --data-dir DIR, then check\n"
+         "                    the save (to the catalogue's last level unless --levels K)\n"
+         "  --levels K        with --autoplay: play K levels, then stop\n"
          "  --help            show this text\n";
 }
 

@@ -18,7 +18,7 @@ struct Options {
   bool dev = false;                      // --dev: development environment
   std::string level;                     // --level NAME: start at this level
   std::optional<int> levels;             // --levels K: play K levels (with --autoplay)
-  bool autoplay = false;                 // --autoplay: the bot plays
+  bool autoplay = false;                 // --autoplay: the bot plays (to the catalogue's end without --levels)
   bool help = false;                     // --help: print usage and exit
 };
 
@@ -32,6 +32,8 @@ struct ParsedOptions {
 
 /// Parses the arguments after the program name. Values follow their flag as the next
 /// argument or after '=' (`--frames 60`, `--frames=60`); a repeated flag keeps its last value.
+/// The bot's flags are refused unless usable together: --levels only with --autoplay, which
+/// needs --data-dir and takes no --frames. With --help nothing else is checked.
 ParsedOptions ParseOptions(std::span<const std::string_view> args);
 /// Parses `argv[1..argc)`.
 ParsedOptions ParseOptions(int argc, const char* const* argv);

@@ -61,12 +61,22 @@ TEST(OptionsTest, BadCommandLinesAreRefusedWithAReason) {
       {{"--level="}, "invalid value '' for --level"},
       {{"--data-dir", ""}, "invalid value '' for --data-dir"},
       {{"--headless=yes"}, "--headless takes no value"},
+      {{"--levels", "3"}, "--levels needs --autoplay"},
+      {{"--autoplay", "--levels", "3"}, "--autoplay needs --data-dir"},
+      {{"--autoplay", "--data-dir", "/tmp/fm", "--frames", "60"}, "--frames cannot be used with --autoplay"},
   };
   for (const BadCase& bad : cases) {
     const ParsedOptions parsed = Parse(bad.args);
     EXPECT_FALSE(parsed.ok()) << bad.message;
     EXPECT_NE(parsed.error.find(bad.message), std::string::npos) << parsed.error;
   }
+}
+
+TEST(OptionsTest, TheBotMayPlayWithoutALevelCount) {
+  const ParsedOptions parsed = Parse({"--autoplay", "--data-dir", "/tmp/fm"});
+  ASSERT_TRUE(parsed.ok()) << parsed.error;
+  EXPECT_TRUE(parsed.options.autoplay);
+  EXPECT_FALSE(parsed.options.levels);
 }
 
 TEST(OptionsTest, ValueMayLookLikeAFlagWhenItFollowsOne) {

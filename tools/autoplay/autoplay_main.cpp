@@ -10,33 +10,19 @@
 // played completed with no particle lost; 1 otherwise; 2 for a command line that cannot be used.
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "app/master_scene.h"
-#include "engine/core/debug.h"
-#include "engine/core/engine.h"
-#include "engine/core/game_object.h"
-#include "engine/core/scene_manager.h"
-#include "engine/core/time.h"
-#include "engine/gfx/screen.h"
-#include "engine/platform/data_folder.h"
-#include "kit/kit.h"
+#include "app/game_startup.h"
+#include "kit/result.h"
+#include "level/autoplay/autoplay_report.h"
+#include "level/autoplay/game_driver.h"
 #include "level/game.h"
-#include "level/game_components.h"
 #include "level/level_manager.h"
-#include "level/level_scenes.h"
-#include "level/loading_scene.h"
-#include "level/moruna_app.h"
-#include "meta/hud.h"
-#include "meta/level_completed.h"
-#include "meta/user_progress.h"
-#include "tools/autoplay/autoplay_report.h"
-#include "tools/autoplay/game_bot.h"
 
 namespace {
 
@@ -44,12 +30,6 @@ using namespace fm;
 using autoplay::LevelResult;
 
 constexpr int kUsageError = 2;
-constexpr int kScreenWidth = 1080;
-constexpr int kScreenHeight = 1920;
-constexpr int kFramesPerSecond = 60;
-// Frames allowed for a level to load, and for the completion sequence to reach its screen.
-constexpr int kLoadFrames = 600;
-constexpr int kCompletionFrames = 900;
 
 const std::filesystem::path kAssets = FM_ASSETS_DIR;
 
@@ -135,59 +115,28 @@ class TemporaryFolder {
   std::filesystem::path path_;
 };
 
-bool CompletedScreenShows() {
-  const HUD* hud = HUD::Instance();
-  return hud != nullptr && hud->levelCompleted && hud->levelCompleted->gameObject().activeInHierarchy();
-}
-
-void PrintResult(const LevelResult& r) {
-  std::printf("%-10s %s %6.1f s  progress %3d%%  lost %d  coins %d  keys %d  crystals %d\n", r.name.c_str(),
-              r.passed() ? "ok  " : "FAIL", r.seconds, r.progress, r.lost, r.coins, r.keys, r.crystals);
-  std::fflush(stdout);
-}
-
 // Plays every level of `options` in one game; the results in play order.
-autoplay::Report PlayLevels(const Options& options, const std::filesystem::path& data) {
-  Debug::SetDevelopment(false);
-  UserProgress::SetDataFolder(data);
-  Screen::SetResolution(kScreenWidth, kScreenHeight);
-  LoadingScene::SetStartupBlock(std::chrono::milliseconds(0));
-  Engine engine({.seed = options.seed});
-  Game::SetRandomSeed(options.seed);
-  Game::SetFirstLevel(options.levels.front());
-  MorunaApp::SetPaths(kAssets, data);
-  MorunaApp::init();
-  FrameHook kitTick = engine.AddFrameStage(FrameStage::Input, [] {
-    if (kit::Kit* kit = kit::Kit::Instance()) kit->Update(Time::unscaledDeltaTime());
-  });
-  RegisterGameComponents();
-  RegisterLevelScenes(kAssets / "levels", ResolveLevelAsset);
-  SceneManager::RegisterScene(std::string(LoadingScene::kMasterSceneName), BuildMasterScene);
-
+autoplay::Report PlayLevels(const Options& options) {
+  GameStartup startup({.seed = options.seed, .firstLevel = options.levels.front(), .loadingPause = false});
   autoplay::Report report;
-  if (Status loading = BuildLoadingScene(SceneManager::CreateScene("LoadingScene")); !loading) {
+  if (Status loading = startup.OpenLoadingScene(); !loading) {
     std::fprintf(stderr, "autoplay: the game cannot start: %s\n", loading.message().c_str());
     return report;
   }
-  autoplay::GameBot bot(kAssets / "levels", static_cast<int>(options.maxSeconds * kFramesPerSecond));
+  autoplay::GameDriver driver(startup.engine(), kAssets / "levels", options.maxSeconds);
   for (std::size_t i = 0; i < options.levels.size(); ++i) {
     const std::string& name = options.levels[i];
-    if (const kit::Status expected = bot.Expect(name); !expected.IsOk()) {
-      std::fprintf(stderr, "autoplay: %s\n", expected.Error().c_str());
-      report.levels.push_back(LevelResult{name});
-      continue;
-    }
     if (i > 0 && Game::Instance() != nullptr) Game::Instance()->LoadLevel(name);
-    const int budget = kLoadFrames + static_cast<int>(options.maxSeconds * kFramesPerSecond);
-    for (int frame = 0; frame < budget && !bot.finished(); ++frame) engine.Step();
-    LevelResult result = bot.result();
-    if (!bot.finished()) std::fprintf(stderr, "autoplay: %s did not load\n", name.c_str());
+    const kit::Result<LevelResult> played = driver.Play(name);
+    if (!played.IsOk()) std::fprintf(stderr, "autoplay: %s\n", played.Error().c_str());
+    const LevelResult result = played.IsOk() ? played.Value() : LevelResult{name};
     report.levels.push_back(result);
-    PrintResult(result);
+    std::printf("%s\n", autoplay::ResultLine(result).c_str());
+    std::fflush(stdout);
     // Like a player, wait for the level-completed screen before going on.
-    for (int frame = 0; result.completed && frame < kCompletionFrames && !CompletedScreenShows(); ++frame) engine.Step();
+    if (result.completed) driver.WaitForCompletedScreen();
   }
-  kit::Kit::Shutdown();
+  if (!startup.startStatus()) std::fprintf(stderr, "autoplay: %s\n", startup.startStatus().message().c_str());
   return report;
 }
 
@@ -202,11 +151,11 @@ int main(int argc, char** argv) {
   std::optional<TemporaryFolder> temporary;
   std::filesystem::path data = options.dataDir;
   if (data.empty()) data = temporary.emplace().path();
-  if (Status folder = InitPersistentDataPath(data.string()); !folder) {
+  if (Status folder = PrepareDataFolder(data.string(), false); !folder) {
     std::fprintf(stderr, "autoplay: %s\n", folder.message().c_str());
     return kUsageError;
   }
-  const autoplay::Report report = PlayLevels(options, PersistentDataPath());
+  const autoplay::Report report = PlayLevels(options);
   int failures = 0;
   if (!options.report.empty()) {
     const kit::Status written = autoplay::WriteTextFile(options.report, autoplay::ReportJson(report));

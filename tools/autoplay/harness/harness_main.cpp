@@ -15,13 +15,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include "tools/autoplay/autoplay_report.h"
-#include "tools/autoplay/autoplay_strategy.h"
-#include "tools/autoplay/drag_planner.h"
+#include "level/autoplay/autoplay_report.h"
+#include "level/autoplay/autoplay_strategy.h"
+#include "level/autoplay/drag_planner.h"
 #include "tools/autoplay/harness/liquid_harness.h"
 #include "tools/autoplay/harness/snapshot.h"
 #include "tools/autoplay/harness/touch_input_replica.h"
-#include "tools/autoplay/level_map.h"
+#include "level/autoplay/level_map.h"
 
 namespace {
 

@@ -15,10 +15,10 @@
 
 #include "engine/physics2d/physics_world2d.h"
 #include "fluid/solver/fluid_records.h"
-#include "tools/autoplay/autoplay_strategy.h"
-#include "tools/autoplay/check_point_grid.h"
-#include "tools/autoplay/level_map.h"
-#include "tools/autoplay/screen_view.h"
+#include "level/autoplay/autoplay_strategy.h"
+#include "level/autoplay/check_point_grid.h"
+#include "level/autoplay/level_map.h"
+#include "level/autoplay/screen_view.h"
 
 namespace fm::autoplay::harness {
 

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "render/utils.h"
-#include "tools/autoplay/level_map.h"
+#include "level/autoplay/level_map.h"
 
 namespace fm::autoplay::harness {
 

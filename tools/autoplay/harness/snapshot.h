@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <span>
 
-#include "tools/autoplay/autoplay_strategy.h"
-#include "tools/autoplay/level_map.h"
+#include "level/autoplay/autoplay_strategy.h"
+#include "level/autoplay/level_map.h"
 
 namespace fm::autoplay::harness {
 

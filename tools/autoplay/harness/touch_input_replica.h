@@ -9,8 +9,8 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "tools/autoplay/drag_planner.h"
-#include "tools/autoplay/screen_view.h"
+#include "level/autoplay/drag_planner.h"
+#include "level/autoplay/screen_view.h"
 
 namespace fm::autoplay::harness {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/autoplay_report.h"
+#include "level/autoplay/autoplay_report.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "tools/autoplay/level_pose.h"
+#include "level/autoplay/level_pose.h"
 
 namespace fm::autoplay {
 

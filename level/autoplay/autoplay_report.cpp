@@ -1,4 +1,4 @@
-#include "tools/autoplay/autoplay_report.h"
+#include "level/autoplay/autoplay_report.h"
 
 #include <cstdio>
 #include <fstream>
@@ -7,6 +7,14 @@
 #include <nlohmann/json.hpp>
 
 namespace fm::autoplay {
+
+std::string ResultLine(const LevelResult& r) {
+  char line[160];
+  std::snprintf(line, sizeof line, "%-10s %s %6.1f s  progress %3d%%  lost %d  coins %d  keys %d  crystals %d",
+                r.name.c_str(), r.passed() ? "ok  " : "FAIL", r.seconds, r.progress, r.lost, r.coins, r.keys,
+                r.crystals);
+  return line;
+}
 
 bool AllPassed(const Report& report) {
   if (report.levels.empty()) return false;

@@ -1,4 +1,4 @@
-#include "tools/autoplay/maze_geometry.h"
+#include "level/autoplay/maze_geometry.h"
 
 #include <algorithm>
 #include <cmath>

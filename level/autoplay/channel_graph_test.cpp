@@ -1,4 +1,4 @@
-#include "tools/autoplay/channel_graph.h"
+#include "level/autoplay/channel_graph.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

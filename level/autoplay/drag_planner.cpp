@@ -1,4 +1,4 @@
-#include "tools/autoplay/drag_planner.h"
+#include "level/autoplay/drag_planner.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "tools/autoplay/check_point_grid.h"
+#include "level/autoplay/check_point_grid.h"
 
 #include <gtest/gtest.h>
 

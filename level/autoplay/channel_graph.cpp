@@ -1,4 +1,4 @@
-#include "tools/autoplay/channel_graph.h"
+#include "level/autoplay/channel_graph.h"
 
 #include <algorithm>
 #include <cassert>
@@ -6,7 +6,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "tools/autoplay/maze_geometry.h"
+#include "level/autoplay/maze_geometry.h"
 
 namespace fm::autoplay {
 namespace {

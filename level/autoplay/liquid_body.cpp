@@ -1,4 +1,4 @@
-#include "tools/autoplay/liquid_body.h"
+#include "level/autoplay/liquid_body.h"
 
 #include <glm/geometric.hpp>
 

@@ -33,6 +33,9 @@ struct Report {
   std::vector<LevelResult> levels;
 };
 
+/// One level's result as the line a run prints while it plays: name, ok or FAIL, game seconds,
+/// progress, lost particles, coins, keys and crystals (no line break).
+std::string ResultLine(const LevelResult& result);
 /// True when every level played passed (and at least one was played).
 bool AllPassed(const Report& report);
 /// The report as JSON text.

@@ -15,8 +15,8 @@
 
 #include "engine/core/math.h"
 #include "kit/result.h"
-#include "tools/autoplay/channel_graph.h"
-#include "tools/autoplay/level_pose.h"
+#include "level/autoplay/channel_graph.h"
+#include "level/autoplay/level_pose.h"
 
 namespace fm::autoplay {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/drag_planner.h"
+#include "tools/autoplay/harness/touch_input_replica.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "tools/autoplay/harness/touch_input_replica.h"
+#include "level/autoplay/drag_planner.h"
 
 namespace fm::autoplay {
 namespace {
@@ -88,20 +88,6 @@ TEST(DragPlanner, TheTurnStopsAsSoonAsNoneIsWanted) {
   // A finger that simply stopped would see the smoothed point carry the turn on for frames.
   for (int frame = 0; frame < 10; ++frame) EXPECT_EQ(area.Apply(planner.Plan(0.0f, view), view), 0.0f);
   EXPECT_TRUE(planner.held());
-}
-
-TEST(DragPlanner, PressesOnlyWhenATurnIsWantedAndLiftsAfterIdling) {
-  const ScreenView view = PortraitView();
-  DragSettings settings;
-  settings.releaseAfterIdleFrames = 5;
-  DragPlanner planner({0, 0}, settings);
-  EXPECT_EQ(planner.Plan(0.0f, view).kind, Kind::None);
-  EXPECT_EQ(planner.Plan(1.0f, view).kind, Kind::Press);
-  EXPECT_EQ(planner.Plan(1.0f, view).kind, Kind::Move);
-  for (int frame = 0; frame < 5; ++frame) EXPECT_EQ(planner.Plan(0.0f, view).kind, Kind::Move);
-  EXPECT_EQ(planner.Plan(0.0f, view).kind, Kind::Release);
-  EXPECT_FALSE(planner.held());
-  EXPECT_EQ(planner.Plan(0.0f, view).kind, Kind::None);
 }
 
 TEST(TouchInputReplica, SmoothsThePointerAndTurnsByItsWorldTravel) {

@@ -1,4 +1,4 @@
-#include "tools/autoplay/game_bot.h"
+#include "level/autoplay/game_bot.h"
 
 #include <algorithm>
 #include <array>
@@ -21,6 +21,7 @@
 #include "level/hidden_coin.h"
 #include "level/key.h"
 #include "level/level_layers.h"
+#include "level/level_manager.h"
 #include "level/level_object.h"
 #include "level/star.h"
 #include "level/touch_input.h"
@@ -67,7 +68,10 @@ GameBot::GameBot(std::filesystem::path levelsFolder, int maxFrames)
 GameBot::~GameBot() = default;
 
 kit::Status GameBot::Expect(const std::string& name) {
-  auto map = LoadLevelMap(levelsFolder_, name);
+  // The game takes a level's name in any letter case; its files carry the catalogue's spelling.
+  const int index = LevelManager::FindLevelIndex(name);
+  const std::string_view file = index >= 0 ? LevelManager::Levels()[static_cast<std::size_t>(index)] : name;
+  auto map = LoadLevelMap(levelsFolder_, file);
   if (!map.IsOk()) return kit::Status::Failure(map.Error());
   map_ = std::move(map).Value();
   maze_ = MazeGeometry(map_->paths);

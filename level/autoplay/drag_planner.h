@@ -16,7 +16,7 @@
 #pragma once
 
 #include "engine/core/math.h"
-#include "tools/autoplay/screen_view.h"
+#include "level/autoplay/screen_view.h"
 
 namespace fm::autoplay {
 

@@ -1,4 +1,4 @@
-#include "tools/autoplay/autoplay_strategy.h"
+#include "level/autoplay/autoplay_strategy.h"
 
 #include <algorithm>
 #include <cmath>

@@ -20,11 +20,11 @@
 #include <vector>
 
 #include "engine/core/math.h"
-#include "tools/autoplay/channel_graph.h"
-#include "tools/autoplay/check_point_grid.h"
-#include "tools/autoplay/level_map.h"
-#include "tools/autoplay/liquid_body.h"
-#include "tools/autoplay/maze_geometry.h"
+#include "level/autoplay/channel_graph.h"
+#include "level/autoplay/check_point_grid.h"
+#include "level/autoplay/level_map.h"
+#include "level/autoplay/liquid_body.h"
+#include "level/autoplay/maze_geometry.h"
 
 namespace fm::autoplay {
 

@@ -15,11 +15,11 @@
 #include "engine/core/ref.h"
 #include "engine/input/input.h"
 #include "kit/result.h"
-#include "tools/autoplay/autoplay_report.h"
-#include "tools/autoplay/autoplay_strategy.h"
-#include "tools/autoplay/drag_planner.h"
-#include "tools/autoplay/level_map.h"
-#include "tools/autoplay/maze_geometry.h"
+#include "level/autoplay/autoplay_report.h"
+#include "level/autoplay/autoplay_strategy.h"
+#include "level/autoplay/drag_planner.h"
+#include "level/autoplay/level_map.h"
+#include "level/autoplay/maze_geometry.h"
 
 namespace fm {
 class Fluid;
@@ -43,7 +43,8 @@ class GameBot final : public InputSource {
   GameBot(std::filesystem::path levelsFolder, int maxFrames);
   ~GameBot() override;
 
-  /// Prepares to play the level `name` once the game has loaded it (the caller starts the load).
+  /// Prepares to play the level `name` (in any letter case) once the game has loaded it (the
+  /// caller starts the load).
   kit::Status Expect(const std::string& name);
   /// Whether the expected level has been played: completed, or out of time.
   bool finished() const { return finished_; }

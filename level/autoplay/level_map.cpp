@@ -1,4 +1,4 @@
-#include "tools/autoplay/level_map.h"
+#include "level/autoplay/level_map.h"
 
 #include <algorithm>
 #include <cmath>
