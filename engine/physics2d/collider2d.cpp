@@ -26,7 +26,7 @@ std::array<ColliderId, Collider2D::kMaxOverlapResults> gOverlapIds;
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
   const Vector3 scale = transform.lossyScale();
-  return Pose2D{{position.x, position.y}, transform.eulerAngles().z, {scale.x, scale.y}};
+  return Pose2D{{position.x, position.y}, EulerAngleZ(transform.rotation()), {scale.x, scale.y}};
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ ShapeFrame ShapeFrame::FromPose(const Pose2D& pose) {
     frame.position = pose.position;
     frame.scale = pose.scale;
     frame.uniformScale = std::abs(pose.scale.x) == std::abs(pose.scale.y) ? std::abs(pose.scale.x) : 0.0f;
+    frame.unitScale = pose.scale == Vector2{1.0f, 1.0f};
     // Exact values for quarter turns keep axis-aligned geometry axis-aligned.
     const double turns = std::fmod(static_cast<double>(pose.rotation), 360.0);
     const double quarter = turns / 90.0;
