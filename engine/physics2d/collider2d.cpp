@@ -19,9 +19,8 @@ std::vector<Collider2D*>& LiveColliders() {
   return live;
 }
 
-// Handles found by OverlapCircle before they become components. Made once: a local array would
-// construct all of its handles on every query.
-std::array<ColliderId, Collider2D::kMaxOverlapResults> gOverlapIds;
+// Owners found by OverlapCircle before they become components.
+std::array<void*, Collider2D::kMaxOverlapResults> gOverlapOwners;
 
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
@@ -75,17 +74,13 @@ Collider2D* Collider2D::FromColliderId(ColliderId id) {
 int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                               std::span<Collider2D*> results) {
   assert(results.size() <= kMaxOverlapResults);
-  std::array<ColliderId, kMaxOverlapResults>& ids = gOverlapIds;
-  PhysicsWorld2D& world = Physics2D::defaultWorld();
-  const int found = world.OverlapCircle(point, radius, filter, std::span(ids.data(), results.size()));
   // Colliders made directly in the world, with no component, are left out.
-  int written = 0;
+  const int found = Physics2D::defaultWorld().OverlapCircleUserData(point, radius, filter,
+                                                                    std::span(gOverlapOwners.data(), results.size()));
   for (int i = 0; i < found; ++i) {
-    if (auto* collider = static_cast<Collider2D*>(world.GetUserData(ids[static_cast<std::size_t>(i)]))) {
-      results[static_cast<std::size_t>(written++)] = collider;
-    }
+    results[static_cast<std::size_t>(i)] = static_cast<Collider2D*>(gOverlapOwners[static_cast<std::size_t>(i)]);
   }
-  return written;
+  return found;
 }
 
 void Collider2D::StageMovedColliders([[maybe_unused]] PhysicsWorld2D& world) {

@@ -16,6 +16,8 @@
 #include "engine/physics2d/contact_filter2d.h"
 #include "engine/physics2d/shape_grid.h"
 
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,7 +52,9 @@ public:
     /// Removes a collider; its handle and every copy of it become invalid.
     void DestroyCollider(ColliderId id);
     /// Whether the handle names a live collider of this world.
-    bool IsValid(ColliderId id) const;
+    bool IsValid(ColliderId id) const {
+        return id.index < _records.size() && _records[id.index].alive && _records[id.index].generation == id.generation;
+    }
     /// Number of live colliders.
     int colliderCount() const { return _liveCount; }
 
@@ -123,6 +127,10 @@ public:
     /// at most results.size() of them; returns how many were written.
     int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                       std::span<ColliderId> results);
+    /// OverlapCircle giving the user pointers of the colliders it would report (at most
+    /// results.size() of them), leaving out those without one; returns how many were written.
+    int OverlapCircleUserData(Vector2 point, float radius, const ContactFilter2D& filter,
+                              std::span<void*> results);
     /// Colliders passing the filter whose solid area holds the point, as OverlapCircle.
     int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<ColliderId> results);
 
@@ -155,16 +163,28 @@ private:
 
     ColliderId Create(ColliderShape shape, const ColliderDef& def);
     void GeometryChanged() { ++_geometryVersion; }
-    const Record& RecordOf(ColliderId id) const;
-    Record& MutableRecordOf(ColliderId id);
+    // Inline: every property read goes through them.
+    const Record& RecordOf(ColliderId id) const {
+        assert(IsValid(id));
+        return _records[id.index];
+    }
+    Record& MutableRecordOf(ColliderId id) {
+        assert(IsValid(id));
+        return _records[id.index];
+    }
     void ShapeChanged(Record& record);
     void RebuildBroadphaseIfNeeded() {
         if (_broadphaseDirty) RebuildBroadphase();
     }
     void RebuildBroadphase();
+    // Hits passing `test` among the broadphase's candidates for the box, left in _hits in
+    // creation order; returns how many.
     template <class Test>
-    int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
-                Test&& test);
+    std::size_t Collect(const Bounds2D& box, const ContactFilter2D& filter, Test&& test);
+    // Collect for a disc, remembering the nearest points found on the way.
+    std::size_t CollectCircle(Vector2 point, float radius, const ContactFilter2D& filter);
+    // Writes the handles of the first hits; returns how many.
+    int WriteIds(std::size_t found, std::span<ColliderId> results) const;
     static ShapeGrid::Filter BroadphaseFilter(const ContactFilter2D& filter) {
         return {filter.useLayerMask ? static_cast<std::uint32_t>(filter.layerMask.value) : ~0u, filter.useTriggers};
     }
