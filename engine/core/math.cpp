@@ -10,7 +10,8 @@ namespace {
 
 // Wraps an angle in degrees into [0, 360), folding values that round up to 360 back to 0.
 float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // fmod returns a value below 360 in magnitude unchanged; angles from atan2 always are.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   if (wrapped >= 360.0f) wrapped = 0.0f;
   return wrapped;
