@@ -1,6 +1,5 @@
 #include "engine/physics2d/collider2d.h"
 
-#include <array>
 #include <cassert>
 #include <vector>
 
@@ -18,9 +17,6 @@ std::vector<Collider2D*>& LiveColliders() {
   static std::vector<Collider2D*> live;
   return live;
 }
-
-// Owners found by OverlapCircle before they become components.
-std::array<void*, Collider2D::kMaxOverlapResults> gOverlapOwners;
 
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
@@ -69,18 +65,6 @@ Collider2D* Collider2D::FromColliderId(ColliderId id) {
   PhysicsWorld2D& world = Physics2D::defaultWorld();
   if (!world.IsValid(id)) return nullptr;
   return static_cast<Collider2D*>(world.GetUserData(id));
-}
-
-int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
-                              std::span<Collider2D*> results) {
-  assert(results.size() <= kMaxOverlapResults);
-  // Colliders made directly in the world, with no component, are left out.
-  const int found = Physics2D::defaultWorld().OverlapCircleUserData(point, radius, filter,
-                                                                    std::span(gOverlapOwners.data(), results.size()));
-  for (int i = 0; i < found; ++i) {
-    results[static_cast<std::size_t>(i)] = static_cast<Collider2D*>(gOverlapOwners[static_cast<std::size_t>(i)]);
-  }
-  return found;
 }
 
 void Collider2D::StageMovedColliders([[maybe_unused]] PhysicsWorld2D& world) {

@@ -251,16 +251,6 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilt
     return WriteIds(CollectCircle(point, radius, filter), results);
 }
 
-int PhysicsWorld2D::OverlapCircleUserData(Vector2 point, float radius, const ContactFilter2D& filter,
-                                          std::span<void*> results) {
-    const std::size_t count = std::min(CollectCircle(point, radius, filter), results.size());
-    std::size_t written = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        if (void* userData = _records[_hits[i].index].userData) results[written++] = userData;
-    }
-    return static_cast<int>(written);
-}
-
 int PhysicsWorld2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter,
                                  std::span<ColliderId> results) {
     return WriteIds(Collect({point, point}, filter, [&](const Record& record, std::uint32_t) {

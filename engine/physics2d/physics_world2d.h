@@ -16,6 +16,7 @@
 #include "engine/physics2d/contact_filter2d.h"
 #include "engine/physics2d/shape_grid.h"
 
+#include <algorithm>
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
@@ -127,10 +128,19 @@ public:
     /// at most results.size() of them; returns how many were written.
     int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                       std::span<ColliderId> results);
-    /// OverlapCircle giving the user pointers of the colliders it would report (at most
-    /// results.size() of them), leaving out those without one; returns how many were written.
+    /// OverlapCircle giving the user pointers, as Owner*, of the colliders it would report (at
+    /// most results.size() of them), leaving out those without one; returns how many were
+    /// written. Inline, so that a caller's loop over many discs pays no call for the copy.
+    template <class Owner>
     int OverlapCircleUserData(Vector2 point, float radius, const ContactFilter2D& filter,
-                              std::span<void*> results);
+                              std::span<Owner*> results) {
+        const std::size_t count = std::min(CollectCircle(point, radius, filter), results.size());
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (void* userData = _records[_hits[i].index].userData) results[written++] = static_cast<Owner*>(userData);
+        }
+        return static_cast<int>(written);
+    }
     /// Colliders passing the filter whose solid area holds the point, as OverlapCircle.
     int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<ColliderId> results);
 

@@ -77,7 +77,7 @@ TEST(PhysicsWorld2DTest, OverlapCircleUserDataTakesTheFirstHitsThenDropsThoseWit
     };
     for (const Case& c : cases) {
         std::vector<void*> results(c.capacity, nullptr);
-        results.resize(static_cast<std::size_t>(world.OverlapCircleUserData({2.5f, 0.0f}, 10.0f, LiquidFilter(), results)));
+        results.resize(static_cast<std::size_t>(world.OverlapCircleUserData({2.5f, 0.0f}, 10.0f, LiquidFilter(), std::span(results))));
         EXPECT_EQ(results, c.expected) << "capacity " << c.capacity;
     }
 }
