@@ -51,11 +51,6 @@ Bounds Collider2D::bounds() const {
   return Bounds({center.x, center.y, position.z}, {size.x, size.y, 0.0f});
 }
 
-Vector2 Collider2D::ClosestPoint(Vector2 position) const {
-  if (PhysicsWorld2D* world = shapeWorld()) return world->ClosestPoint(colliderId(), position);
-  return position;
-}
-
 bool Collider2D::OverlapPoint(Vector2 point) const {
   if (PhysicsWorld2D* world = shapeWorld()) return world->OverlapPoint(colliderId(), point);
   return false;

@@ -51,7 +51,10 @@ class Collider2D : public Behaviour {
   Bounds bounds() const;
   /// Nearest point of the solid area to `position`: the position itself when it lies inside
   /// (and before the collider has woken).
-  Vector2 ClosestPoint(Vector2 position) const;
+  Vector2 ClosestPoint(Vector2 position) const {
+    if (PhysicsWorld2D* world = shapeWorld()) return world->ClosestPoint(colliderId(), position);
+    return position;
+  }
   /// Whether `point` lies in the solid area (false before the collider has woken).
   bool OverlapPoint(Vector2 point) const;
 

@@ -162,12 +162,7 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
     return record.shape.OverlapPoint(record.frame, point);
 }
 
-Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
-    if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
-        for (std::size_t i = 0; i < _rememberedCount; ++i) {
-            if (_remembered[i].id == id) return _remembered[i].closest;
-        }
-    }
+Vector2 PhysicsWorld2D::ComputeClosestPoint(ColliderId id, Vector2 point) const {
     const Record& record = RecordOf(id);
     return record.shape.ClosestPoint(record.frame, point);
 }

@@ -120,7 +120,15 @@ public:
     bool OverlapPoint(ColliderId id, Vector2 point) const;
     /// Nearest point of the solid area to the world point; the point itself when inside.
     /// Free for the colliders that the last OverlapCircle at the same point reported.
-    Vector2 ClosestPoint(ColliderId id, Vector2 point) const;
+    Vector2 ClosestPoint(ColliderId id, Vector2 point) const {
+        // Inline: the liquid asks right after the disc query, for each solid collider it found.
+        if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
+            for (std::size_t i = 0; i < _rememberedCount; ++i) {
+                if (_remembered[i].id == id) return _remembered[i].closest;
+            }
+        }
+        return ComputeClosestPoint(id, point);
+    }
 
     // --- World queries ------------------------------------------------------------------
 
@@ -193,6 +201,8 @@ private:
     std::size_t Collect(const Bounds2D& box, const ContactFilter2D& filter, Test&& test);
     // Collect for a disc, remembering the nearest points found on the way.
     std::size_t CollectCircle(Vector2 point, float radius, const ContactFilter2D& filter);
+    // ClosestPoint from the geometry.
+    Vector2 ComputeClosestPoint(ColliderId id, Vector2 point) const;
     // Writes the handles of the first hits; returns how many.
     int WriteIds(std::size_t found, std::span<ColliderId> results) const;
     static ShapeGrid::Filter BroadphaseFilter(const ContactFilter2D& filter) {
