@@ -55,8 +55,9 @@ void SpecialColliders::OnSpecialCollission(std::int32_t particleIdx, Collider2D*
   const auto found = _byCollider.find(hit);
   if (found == _byCollider.end()) return;
   const Entry& entry = _specialColliders[found->second];
-  // The key may be the address of a destroyed collider that a new one now occupies.
-  if (entry.collider.get() != hit || !IsLive(entry)) return;
+  // The key may be the address of a destroyed collider that a new one now occupies. A live
+  // `hit` that matches is the entry's live collider, so only the implementer is left to check.
+  if (entry.collider.get() != hit || (entry.hasOwner && entry.owner.get() == nullptr)) return;
   entry.special->OnCollideWithParticle(particleIdx, hit);
 }
 

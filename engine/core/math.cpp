@@ -10,7 +10,8 @@ namespace {
 
 // Wraps an angle in degrees into [0, 360), folding values that round up to 360 back to 0.
 float WrapDegrees(float degrees) {
-  float wrapped = std::fmod(degrees, 360.0f);
+  // fmod returns a value below 360 in magnitude unchanged; angles from atan2 always are.
+  float wrapped = std::fabs(degrees) < 360.0f ? degrees : std::fmod(degrees, 360.0f);
   if (wrapped < 0.0f) wrapped += 360.0f;
   if (wrapped >= 360.0f) wrapped = 0.0f;
   return wrapped;
@@ -28,23 +29,39 @@ Quaternion Euler(float x, float y, float z) {
   return AngleAxis(y, {0, 1, 0}) * AngleAxis(x, {1, 0, 0}) * AngleAxis(z, {0, 0, 1});
 }
 
+namespace {
+
+// Threshold on |sin x| past which EulerAngles treats the rotation as gimbal-locked.
+constexpr float kGimbalLock = 0.9999999f;
+
+// With R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] = sin y cos x, R[2][2] = cos y cos x,
+// R[1][0] = cos x sin z, R[1][1] = cos x cos z (row, column).
+glm::mat3 EulerMatrix(Quaternion q) { return glm::mat3_cast(glm::normalize(q)); }
+float At(const glm::mat3& m, int row, int column) { return m[column][row]; }  // glm is column-major
+float SinX(const glm::mat3& m) { return std::clamp(-At(m, 1, 2), -1.0f, 1.0f); }
+
+}  // namespace
+
 Vector3 EulerAngles(Quaternion q) {
-  // With R = Ry * Rx * Rz: R[1][2] = -sin x, R[0][2] = sin y cos x, R[2][2] = cos y cos x,
-  // R[1][0] = cos x sin z, R[1][1] = cos x cos z (row, column).
-  const glm::mat3 m = glm::mat3_cast(glm::normalize(q));
-  auto at = [&m](int row, int column) { return m[column][row]; };  // glm is column-major
-  const float sinX = std::clamp(-at(1, 2), -1.0f, 1.0f);
+  const glm::mat3 m = EulerMatrix(q);
+  const float sinX = SinX(m);
   float x = std::asin(sinX);
   float y = 0.0f;
   float z = 0.0f;
-  if (std::fabs(sinX) < 0.9999999f) {
-    y = std::atan2(at(0, 2), at(2, 2));
-    z = std::atan2(at(1, 0), at(1, 1));
+  if (std::fabs(sinX) < kGimbalLock) {
+    y = std::atan2(At(m, 0, 2), At(m, 2, 2));
+    z = std::atan2(At(m, 1, 0), At(m, 1, 1));
   } else {
     // Gimbal lock: z and y turn about the same axis; put it all into y.
-    y = std::atan2(-at(2, 0), at(0, 0));
+    y = std::atan2(-At(m, 2, 0), At(m, 0, 0));
   }
   return {WrapDegrees(x * kRad2Deg), WrapDegrees(y * kRad2Deg), WrapDegrees(z * kRad2Deg)};
+}
+
+float EulerAngleZ(Quaternion q) {
+  const glm::mat3 m = EulerMatrix(q);
+  if (!(std::fabs(SinX(m)) < kGimbalLock)) return WrapDegrees(0.0f);
+  return WrapDegrees(std::atan2(At(m, 1, 0), At(m, 1, 1)) * kRad2Deg);
 }
 
 Quaternion Slerp(Quaternion a, Quaternion b, float t) {

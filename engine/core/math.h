@@ -40,6 +40,8 @@ Quaternion Euler(float x, float y, float z);
 inline Quaternion Euler(Vector3 degrees) { return Euler(degrees.x, degrees.y, degrees.z); }
 /// Euler angles in degrees of `q`, each in [0, 360), inverse of Euler().
 Vector3 EulerAngles(Quaternion q);
+/// EulerAngles(q).z alone, for callers that need no more (the other two cost an asin and an atan2).
+float EulerAngleZ(Quaternion q);
 /// Spherical interpolation from `a` to `b`, `t` clamped to [0, 1], along the shorter arc.
 Quaternion Slerp(Quaternion a, Quaternion b, float t);
 /// Angle in degrees between two rotations.

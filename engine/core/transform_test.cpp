@@ -157,7 +157,20 @@ INSTANTIATE_TEST_SUITE_P(Angles, EulerRoundTrip,
                          ::testing::Values(EulerCase{{0, 0, 0}}, EulerCase{{0, 0, 45}}, EulerCase{{0, 0, -30}},
                                            EulerCase{{0, 0, 359.5f}}, EulerCase{{10, 20, 30}},
                                            EulerCase{{0, 60, 0}}, EulerCase{{90, 0, 0}}, EulerCase{{-90, 15, 0}},
-                                           EulerCase{{45, 200, 300}}));
+                                           EulerCase{{45, 200, 300}}, EulerCase{{90, 0, 40}},
+                                           EulerCase{{0, 0, 0.5f}}, EulerCase{{0, 0, 180}}));
+
+TEST_P(EulerRoundTrip, EulerAngleZIsExactlyTheZOfEulerAngles) {
+  const Quaternion q = Euler(GetParam().degrees);
+  EXPECT_EQ(EulerAngleZ(q), EulerAngles(q).z);
+  // Unnormalised quaternions, as a chain of turned parents leaves them.
+  EXPECT_EQ(EulerAngleZ(q * 1.001f), EulerAngles(q * 1.001f).z);
+}
+
+TEST(MathTest, EulerAngleZOfZeroQuaternionIsZeroAsEulerAnglesSays) {
+  const Quaternion zero{0.0f, 0.0f, 0.0f, 0.0f};
+  EXPECT_EQ(EulerAngleZ(zero), EulerAngles(zero).z);
+}
 
 TEST(MathTest, PureZAnglesReadBackInTheRangeZeroTo360) {
   EXPECT_NEAR(EulerAngles(Euler(0, 0, -90)).z, 270.0f, 1e-3f);

@@ -1,6 +1,5 @@
 #include "engine/physics2d/collider2d.h"
 
-#include <array>
 #include <cassert>
 #include <vector>
 
@@ -19,14 +18,10 @@ std::vector<Collider2D*>& LiveColliders() {
   return live;
 }
 
-// Handles found by OverlapCircle before they become components. Made once: a local array would
-// construct all of its handles on every query.
-std::array<ColliderId, Collider2D::kMaxOverlapResults> gOverlapIds;
-
 Pose2D PoseOf(const Transform& transform) {
   const Vector3 position = transform.position();
   const Vector3 scale = transform.lossyScale();
-  return Pose2D{{position.x, position.y}, transform.eulerAngles().z, {scale.x, scale.y}};
+  return Pose2D{{position.x, position.y}, EulerAngleZ(transform.rotation()), {scale.x, scale.y}};
 }
 
 }  // namespace
@@ -56,11 +51,6 @@ Bounds Collider2D::bounds() const {
   return Bounds({center.x, center.y, position.z}, {size.x, size.y, 0.0f});
 }
 
-Vector2 Collider2D::ClosestPoint(Vector2 position) const {
-  if (PhysicsWorld2D* world = shapeWorld()) return world->ClosestPoint(colliderId(), position);
-  return position;
-}
-
 bool Collider2D::OverlapPoint(Vector2 point) const {
   if (PhysicsWorld2D* world = shapeWorld()) return world->OverlapPoint(colliderId(), point);
   return false;
@@ -70,22 +60,6 @@ Collider2D* Collider2D::FromColliderId(ColliderId id) {
   PhysicsWorld2D& world = Physics2D::defaultWorld();
   if (!world.IsValid(id)) return nullptr;
   return static_cast<Collider2D*>(world.GetUserData(id));
-}
-
-int Collider2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
-                              std::span<Collider2D*> results) {
-  assert(results.size() <= kMaxOverlapResults);
-  std::array<ColliderId, kMaxOverlapResults>& ids = gOverlapIds;
-  PhysicsWorld2D& world = Physics2D::defaultWorld();
-  const int found = world.OverlapCircle(point, radius, filter, std::span(ids.data(), results.size()));
-  // Colliders made directly in the world, with no component, are left out.
-  int written = 0;
-  for (int i = 0; i < found; ++i) {
-    if (auto* collider = static_cast<Collider2D*>(world.GetUserData(ids[static_cast<std::size_t>(i)]))) {
-      results[static_cast<std::size_t>(written++)] = collider;
-    }
-  }
-  return written;
 }
 
 void Collider2D::StageMovedColliders([[maybe_unused]] PhysicsWorld2D& world) {

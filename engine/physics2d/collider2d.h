@@ -15,6 +15,7 @@
 // ColliderId from a world query leads back to it (FromColliderId).
 #pragma once
 
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -22,6 +23,7 @@
 #include "engine/core/behaviour.h"
 #include "engine/core/bounds.h"
 #include "engine/core/math.h"
+#include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/physics_world2d.h"
 #include "engine/physics2d/unique_collider.h"
 
@@ -49,7 +51,10 @@ class Collider2D : public Behaviour {
   Bounds bounds() const;
   /// Nearest point of the solid area to `position`: the position itself when it lies inside
   /// (and before the collider has woken).
-  Vector2 ClosestPoint(Vector2 position) const;
+  Vector2 ClosestPoint(Vector2 position) const {
+    if (PhysicsWorld2D* world = shapeWorld()) return world->ClosestPoint(colliderId(), position);
+    return position;
+  }
   /// Whether `point` lies in the solid area (false before the collider has woken).
   bool OverlapPoint(Vector2 point) const;
 
@@ -62,7 +67,12 @@ class Collider2D : public Behaviour {
   /// Collider components meeting the closed disc, passing the filter, in creation order; writes
   /// at most results.size() (<= kMaxOverlapResults) of them and returns how many. No allocation.
   static int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
-                           std::span<Collider2D*> results);
+                           std::span<Collider2D*> results) {
+    assert(results.size() <= kMaxOverlapResults);
+    // Inline: the liquid asks twice a frame for each of its particles. Colliders made directly
+    // in the world, owned by no component, have no user pointer and are left out.
+    return Physics2D::defaultWorld().OverlapCircleUserData(point, radius, filter, results);
+  }
  protected:
   Collider2D() = default;
   /// A copy has the same settings and makes its own world collider when it wakes.

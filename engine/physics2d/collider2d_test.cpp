@@ -15,6 +15,7 @@
 #include "engine/physics2d/physics2d.h"
 #include "engine/physics2d/physics2d_components.h"
 #include "engine/physics2d/polygon_collider2d.h"
+#include "engine/physics2d/unique_collider.h"
 
 namespace fm {
 namespace {
@@ -173,6 +174,10 @@ TEST_F(Collider2DTest, OverlapCircleKeepsCreationOrderTriggerFilterAndBufferSize
   std::array<Collider2D*, 10> hits{};
   const int solids = Collider2D::OverlapCircle({0.0f, 0.0f}, 1.0f, ContactFilter2D{}, hits);
   EXPECT_THAT(std::vector(hits.begin(), hits.begin() + solids), ElementsAre(made[0], made[2]));
+
+  // A collider made straight in the world, owned by no component, is left out.
+  const UniqueCollider bare(world, world.CreateCircleCollider({0.0f, 0.0f}, 1.0f));
+  EXPECT_EQ(Near({0.0f, 0.0f}), made);
 }
 
 TEST_F(Collider2DTest, PolygonPathsStayLocalAndTheOffsetMovesTheArea) {

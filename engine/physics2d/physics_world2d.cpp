@@ -66,21 +66,6 @@ void PhysicsWorld2D::DestroyCollider(ColliderId id) {
     _broadphaseDirty = true;
 }
 
-bool PhysicsWorld2D::IsValid(ColliderId id) const {
-    return id.index < _records.size() && _records[id.index].alive &&
-           _records[id.index].generation == id.generation;
-}
-
-const PhysicsWorld2D::Record& PhysicsWorld2D::RecordOf(ColliderId id) const {
-    assert(IsValid(id));
-    return _records[id.index];
-}
-
-PhysicsWorld2D::Record& PhysicsWorld2D::MutableRecordOf(ColliderId id) {
-    assert(IsValid(id));
-    return _records[id.index];
-}
-
 // --- Pose and synchronisation ------------------------------------------------------------
 
 void PhysicsWorld2D::SetPose(ColliderId id, const Pose2D& pose) {
@@ -177,12 +162,7 @@ bool PhysicsWorld2D::OverlapPoint(ColliderId id, Vector2 point) const {
     return record.shape.OverlapPoint(record.frame, point);
 }
 
-Vector2 PhysicsWorld2D::ClosestPoint(ColliderId id, Vector2 point) const {
-    if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
-        for (std::size_t i = 0; i < _rememberedCount; ++i) {
-            if (_remembered[i].id == id) return _remembered[i].closest;
-        }
-    }
+Vector2 PhysicsWorld2D::ComputeClosestPoint(ColliderId id, Vector2 point) const {
     const Record& record = RecordOf(id);
     return record.shape.ClosestPoint(record.frame, point);
 }
@@ -215,8 +195,7 @@ void PhysicsWorld2D::RebuildBroadphase() {
 }
 
 template <class Test>
-int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
-                            std::span<ColliderId> results, Test&& test) {
+std::size_t PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter, Test&& test) {
     RebuildBroadphaseIfNeeded();
     // Sized for every record at creation, so hits are written by index.
     Hit* const hits = _hits.data();
@@ -232,19 +211,22 @@ int PhysicsWorld2D::Collect(const Bounds2D& box, const ContactFilter2D& filter,
         for (; j > 0 && hits[j - 1].order > hit.order; --j) hits[j] = hits[j - 1];
         hits[j] = hit;
     }
+    return found;
+}
+
+int PhysicsWorld2D::WriteIds(std::size_t found, std::span<ColliderId> results) const {
     const std::size_t count = std::min(found, results.size());
-    for (std::size_t i = 0; i < count; ++i) results[i] = {hits[i].index, _records[hits[i].index].generation};
+    for (std::size_t i = 0; i < count; ++i) results[i] = {_hits[i].index, _records[_hits[i].index].generation};
     return static_cast<int>(count);
 }
 
-int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
-                                  std::span<ColliderId> results) {
+std::size_t PhysicsWorld2D::CollectCircle(Vector2 point, float radius, const ContactFilter2D& filter) {
     assert(radius >= 0.0f);
     const Bounds2D box = Bounds2D::FromCenterExtents(point, {radius, radius});
     _rememberedVersion = _geometryVersion;
     _rememberedPoint = point;
     std::size_t remembered = 0;
-    const int count = Collect(box, filter, results, [&](const Record& record, std::uint32_t index) {
+    const std::size_t found = Collect(box, filter, [&](const Record& record, std::uint32_t index) {
         RememberedClosestPoint* slot = remembered < kRememberedClosestPoints ? &_remembered[remembered] : nullptr;
         if (!record.shape.OverlapCircle(record.frame, point, radius, slot != nullptr ? &slot->closest : nullptr)) {
             return false;
@@ -256,14 +238,19 @@ int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilt
         return true;
     });
     _rememberedCount = remembered;
-    return count;
+    return found;
+}
+
+int PhysicsWorld2D::OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
+                                  std::span<ColliderId> results) {
+    return WriteIds(CollectCircle(point, radius, filter), results);
 }
 
 int PhysicsWorld2D::OverlapPoint(Vector2 point, const ContactFilter2D& filter,
                                  std::span<ColliderId> results) {
-    return Collect({point, point}, filter, results, [&](const Record& record, std::uint32_t) {
+    return WriteIds(Collect({point, point}, filter, [&](const Record& record, std::uint32_t) {
         return record.shape.OverlapPoint(record.frame, point);
-    });
+    }), results);
 }
 
 }  // namespace fm

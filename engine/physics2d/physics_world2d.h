@@ -16,6 +16,9 @@
 #include "engine/physics2d/contact_filter2d.h"
 #include "engine/physics2d/shape_grid.h"
 
+#include <algorithm>
+#include <cassert>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -50,7 +53,9 @@ public:
     /// Removes a collider; its handle and every copy of it become invalid.
     void DestroyCollider(ColliderId id);
     /// Whether the handle names a live collider of this world.
-    bool IsValid(ColliderId id) const;
+    bool IsValid(ColliderId id) const {
+        return id.index < _records.size() && _records[id.index].alive && _records[id.index].generation == id.generation;
+    }
     /// Number of live colliders.
     int colliderCount() const { return _liveCount; }
 
@@ -115,7 +120,15 @@ public:
     bool OverlapPoint(ColliderId id, Vector2 point) const;
     /// Nearest point of the solid area to the world point; the point itself when inside.
     /// Free for the colliders that the last OverlapCircle at the same point reported.
-    Vector2 ClosestPoint(ColliderId id, Vector2 point) const;
+    Vector2 ClosestPoint(ColliderId id, Vector2 point) const {
+        // Inline: the liquid asks right after the disc query, for each solid collider it found.
+        if (_rememberedVersion == _geometryVersion && point == _rememberedPoint) {
+            for (std::size_t i = 0; i < _rememberedCount; ++i) {
+                if (_remembered[i].id == id) return _remembered[i].closest;
+            }
+        }
+        return ComputeClosestPoint(id, point);
+    }
 
     // --- World queries ------------------------------------------------------------------
 
@@ -123,6 +136,19 @@ public:
     /// at most results.size() of them; returns how many were written.
     int OverlapCircle(Vector2 point, float radius, const ContactFilter2D& filter,
                       std::span<ColliderId> results);
+    /// OverlapCircle giving the user pointers, as Owner*, of the colliders it would report (at
+    /// most results.size() of them), leaving out those without one; returns how many were
+    /// written. Inline, so that a caller's loop over many discs pays no call for the copy.
+    template <class Owner>
+    int OverlapCircleUserData(Vector2 point, float radius, const ContactFilter2D& filter,
+                              std::span<Owner*> results) {
+        const std::size_t count = std::min(CollectCircle(point, radius, filter), results.size());
+        std::size_t written = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (void* userData = _records[_hits[i].index].userData) results[written++] = static_cast<Owner*>(userData);
+        }
+        return static_cast<int>(written);
+    }
     /// Colliders passing the filter whose solid area holds the point, as OverlapCircle.
     int OverlapPoint(Vector2 point, const ContactFilter2D& filter, std::span<ColliderId> results);
 
@@ -155,16 +181,30 @@ private:
 
     ColliderId Create(ColliderShape shape, const ColliderDef& def);
     void GeometryChanged() { ++_geometryVersion; }
-    const Record& RecordOf(ColliderId id) const;
-    Record& MutableRecordOf(ColliderId id);
+    // Inline: every property read goes through them.
+    const Record& RecordOf(ColliderId id) const {
+        assert(IsValid(id));
+        return _records[id.index];
+    }
+    Record& MutableRecordOf(ColliderId id) {
+        assert(IsValid(id));
+        return _records[id.index];
+    }
     void ShapeChanged(Record& record);
     void RebuildBroadphaseIfNeeded() {
         if (_broadphaseDirty) RebuildBroadphase();
     }
     void RebuildBroadphase();
+    // Hits passing `test` among the broadphase's candidates for the box, left in _hits in
+    // creation order; returns how many.
     template <class Test>
-    int Collect(const Bounds2D& box, const ContactFilter2D& filter, std::span<ColliderId> results,
-                Test&& test);
+    std::size_t Collect(const Bounds2D& box, const ContactFilter2D& filter, Test&& test);
+    // Collect for a disc, remembering the nearest points found on the way.
+    std::size_t CollectCircle(Vector2 point, float radius, const ContactFilter2D& filter);
+    // ClosestPoint from the geometry.
+    Vector2 ComputeClosestPoint(ColliderId id, Vector2 point) const;
+    // Writes the handles of the first hits; returns how many.
+    int WriteIds(std::size_t found, std::span<ColliderId> results) const;
     static ShapeGrid::Filter BroadphaseFilter(const ContactFilter2D& filter) {
         return {filter.useLayerMask ? static_cast<std::uint32_t>(filter.layerMask.value) : ~0u, filter.useTriggers};
     }

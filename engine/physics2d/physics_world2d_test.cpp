@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace fm {
 namespace {
@@ -53,6 +54,32 @@ TEST(PhysicsWorld2DTest, OverlapCircleReportsInCreationOrderUpToTheBuffer) {
     const ColliderId reused = world.CreateCircleCollider({0.0f, 0.0f}, 0.5f, OnLayer(kCollectables, true));
     EXPECT_EQ(reused.index, created[1].index);
     EXPECT_EQ(Overlaps(world, {2.5f, 0.0f}, 10.0f, LiquidFilter()).back(), reused);
+}
+
+TEST(PhysicsWorld2DTest, OverlapCircleUserDataTakesTheFirstHitsThenDropsThoseWithoutAnOwner) {
+    PhysicsWorld2D world;
+    std::array<int, 6> owners{};
+    for (int i = 0; i < 6; ++i) {
+        ColliderDef def = OnLayer(kCollectables, true);
+        def.userData = i % 2 == 0 ? &owners[static_cast<std::size_t>(i)] : nullptr;  // odd ones have no owner
+        world.CreateCircleCollider({static_cast<float>(5 - i), 0.0f}, 0.5f, def);
+    }
+    struct Case {
+        std::size_t capacity;
+        std::vector<void*> expected;
+    };
+    const Case cases[] = {
+        {10, {&owners[0], &owners[2], &owners[4]}},
+        // Four hits are taken as OverlapCircle would report them; the two ownerless ones drop out.
+        {4, {&owners[0], &owners[2]}},
+        {1, {&owners[0]}},
+        {0, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<void*> results(c.capacity, nullptr);
+        results.resize(static_cast<std::size_t>(world.OverlapCircleUserData({2.5f, 0.0f}, 10.0f, LiquidFilter(), std::span(results))));
+        EXPECT_EQ(results, c.expected) << "capacity " << c.capacity;
+    }
 }
 
 TEST(PhysicsWorld2DTest, FilterLeavesOutOtherLayersTriggersAndDisabledColliders) {

@@ -209,7 +209,8 @@ bool PolygonShape::OverlapsDisc(Vector2 q, float radius, Vector2 scale, DiscCent
     } else {
         // Every edge within the radius meets the box around the disc, and the nearest of them
         // is the nearest of all. In open space no edge comes near that box at all.
-        const Vector2 local = q / scale;
+        // Unit scales are the rule; dividing by them changes nothing.
+        const Vector2 local = scale == Vector2{1.0f, 1.0f} ? q : q / scale;
         if (cell != nullptr) {
             // Near the walls: the nearest edge is one of the cell's candidates, unless another
             // lies exactly as near (the scan below settles such ties in its own order).

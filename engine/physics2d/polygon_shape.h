@@ -52,7 +52,7 @@ public:
     }
     /// The same, for a frame (which knows its uniform scale).
     const NearestEdgeGrid::Cell* NearCellAt(Vector2 q, const ShapeFrame& frame) const {
-        return frame.uniformScale >= kMinScale ? _near.CellAt(q / frame.scale) : nullptr;
+        return frame.uniformScale >= kMinScale ? _near.CellAt(frame.Unscale(q)) : nullptr;
     }
     /// Whether a disc of the radius around q (in q's NearCellAt cell, frame scaled uniformly by
     /// `uniformScale`) stays within the cell's clearance: then it meets no edge, and q's status

@@ -16,8 +16,11 @@ ShapeFrame ShapeFrame::FromPose(const Pose2D& pose) {
     frame.position = pose.position;
     frame.scale = pose.scale;
     frame.uniformScale = std::abs(pose.scale.x) == std::abs(pose.scale.y) ? std::abs(pose.scale.x) : 0.0f;
+    frame.unitScale = pose.scale == Vector2{1.0f, 1.0f};
     // Exact values for quarter turns keep axis-aligned geometry axis-aligned.
-    const double turns = std::fmod(static_cast<double>(pose.rotation), 360.0);
+    // fmod returns an angle below a full turn unchanged, and collider poses always are one.
+    const double rotation = static_cast<double>(pose.rotation);
+    const double turns = std::fabs(rotation) < 360.0 ? rotation : std::fmod(rotation, 360.0);
     const double quarter = turns / 90.0;
     if (quarter == std::floor(quarter)) {
         static constexpr float kCos[4] = {1.0f, 0.0f, -1.0f, 0.0f};

@@ -15,10 +15,13 @@ struct ShapeFrame {
     float sin = 0.0f;              ///< Sine of the rotation.
     Vector2 scale{1.0f, 1.0f};     ///< Scale that the geometry carries in this frame.
     float uniformScale = 1.0f;     ///< |scale.x| when |scale.y| is the same, else 0.
+    bool unitScale = true;         ///< Whether scale is exactly (1, 1): dividing by it is a no-op.
 
     /// The frame of a pose; quarter turns are exact.
     static ShapeFrame FromPose(const Pose2D& pose);
 
+    /// Point q of this frame in the geometry's own (unscaled) space: q / scale, exactly.
+    Vector2 Unscale(Vector2 q) const { return unitScale ? q : q / scale; }
     /// A world point expressed in this frame.
     Vector2 ToShape(Vector2 world) const {
         const Vector2 d = world - position;
