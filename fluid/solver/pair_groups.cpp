@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace fluid_solver {
 namespace {
@@ -17,11 +18,13 @@ uint32_t Joined(const FluidPair& pair) {
 PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs)
     : capacity_(std::max(particleCapacity, 1)),
       maxPairs_(std::max(maxPairs, 0)),
-      // Twice the groups that full groups would need; liquids need about 40 % more.
+      // Twice the groups that full groups would need.
       maxGroups_(maxPairs_ / 2 + 1),
-      nextRound_(static_cast<size_t>(capacity_)),
-      pairRound_(static_cast<size_t>(maxPairs_)),
-      place_(static_cast<size_t>(maxPairs_) + 1),
+      last_(static_cast<size_t>(capacity_)),
+      // One pair more than the most there can be: the place where "no pair" points.
+      next_(2 * static_cast<size_t>(maxPairs_) + 2),
+      waiting_(static_cast<size_t>(maxPairs_) + 1),
+      ready_(static_cast<size_t>(maxPairs_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
       source_(static_cast<size_t>(maxGroups_) * kLanes),
       grouped_(source_.size()) {}
@@ -53,58 +56,77 @@ bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) co
   return true;
 }
 
-// The passes are kept apart on purpose: each loop then stores to addresses known early, which
-// the processor overlaps far better than one loop whose stores wait on its own loads.
+// Both passes run without data-dependent branches: "no pair" is a real place one past the last
+// pair, whose successors are never looked at and which never becomes ready.
 bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   groupCount_ = 0;
   joinedCount_ = pairCount;
   if (pairCount == 0) return true;
-  int32_t* nextRound = nextRound_.data();
-  int32_t* pairRound = pairRound_.data();
-  int32_t* place = place_.data();
-  uint32_t* joined = joined_.data();
-  std::fill(nextRound, nextRound + capacity_, 0);
+  int32_t* __restrict last = last_.data();
+  int32_t* __restrict next = next_.data();
+  int32_t* __restrict waiting = waiting_.data();
+  int32_t* __restrict ready = ready_.data();
+  uint32_t* __restrict joined = joined_.data();
+  const int32_t none = pairCount;
+  const int32_t noSide = 2 * none;
+  std::fill(last, last + capacity_, noSide);
+  waiting[none] = std::numeric_limits<int32_t>::max();
 
-  // Rounds. The search writes the pairs of one particle in a row, so that particle's next round
-  // stays in a register instead of going through memory.
-  uint16_t current = pairs[0].i1;
-  int32_t currentNext = 0;
-  int32_t rounds = 0;
+  // Links: each pair becomes the successor of the latest pair of each of its particles. The
+  // search writes the pairs of one first particle in a row, so that particle's latest pair stays
+  // in a register.
+  uint32_t currentA = pairs[0].i1;
+  int32_t latestA = last[currentA];
+  int32_t readyCount = 0;
   for (int32_t k = 0; k < pairCount; ++k) {
-    const uint16_t a = pairs[k].i1;
-    const uint16_t b = pairs[k].i2;
-    joined[k] = Joined(pairs[k]);
-    if (a != current) {
-      nextRound[current] = currentNext;
-      current = a;
-      currentNext = nextRound[a];
+    const uint32_t ab = Joined(pairs[k]);
+    joined[k] = ab;
+    const uint32_t a = ab & 0xffffu;
+    const uint32_t b = ab >> 16;
+    if (a != currentA) {
+      last[currentA] = latestA;
+      currentA = a;
+      latestA = last[a];
     }
-    const int32_t round = std::max(currentNext, nextRound[b]);
-    currentNext = nextRound[b] = round + 1;
-    pairRound[k] = round;
-    rounds = std::max(rounds, round + 1);
+    const int32_t beforeB = last[b];
+    next[2 * k] = none;
+    next[2 * k + 1] = none;
+    next[latestA] = k;
+    next[beforeB] = k;
+    const int32_t predecessors = (latestA != noSide ? 1 : 0) + (beforeB != noSide ? 1 : 0);
+    latestA = 2 * k;
+    last[b] = 2 * k + 1;
+    waiting[k] = predecessors;
+    ready[readyCount] = k;
+    readyCount += predecessors == 0 ? 1 : 0;
   }
 
-  // Each round starts a new group.
-  std::fill(place, place + rounds, 0);
-  for (int32_t k = 0; k < pairCount; ++k) ++place[pairRound[k]];
+  // Groups: the next four ready pairs, or as many as there are, the rest of the group repeating
+  // its first; then the pairs whose last predecessor this group placed join the queue.
+  int32_t* __restrict source = source_.data();
+  const int32_t roomEntries = maxGroups_ * kLanes;
   int32_t entries = 0;
-  for (int32_t r = 0; r < rounds; ++r) {
-    const int32_t size = place[r];
-    place[r] = entries;
-    entries += (size + kLanes - 1) / kLanes * kLanes;
+  int32_t head = 0;
+  while (head < readyCount) {
+    if (entries == roomEntries) return false;
+    const int32_t taken = std::min(kLanes, readyCount - head);
+    const int32_t* group = ready + head;
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      source[entries + lane] = group[lane < taken ? lane : 0];
+    }
+    head += taken;
+    entries += kLanes;
+    for (int32_t t = 0; t < taken; ++t) {
+      const int32_t k = group[t];
+      const int32_t afterA = next[2 * k];
+      const int32_t afterB = next[2 * k + 1];
+      ready[readyCount] = afterA;
+      readyCount += --waiting[afterA] == 0 ? 1 : 0;
+      ready[readyCount] = afterB;
+      readyCount += --waiting[afterB] == 0 ? 1 : 0;
+    }
   }
-  if (entries > maxGroups_ * kLanes) return false;
-  int32_t* source = source_.data();
-  for (int32_t k = 0; k < pairCount; ++k) source[place[pairRound[k]]++] = k;
-
-  // place[r] now ends round r; the rest of its last group repeats that group's first pair.
-  for (int32_t r = 0; r < rounds; ++r) {
-    const int32_t end = place[r];
-    const int32_t first = end / kLanes * kLanes;
-    if (first == end) continue;
-    std::fill(source + end, source + first + kLanes, source[first]);
-  }
+  assert(readyCount == pairCount);
   groupCount_ = entries / kLanes;
   return true;
 }
