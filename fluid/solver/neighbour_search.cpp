@@ -4,6 +4,7 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
 #include "fluid/solver/lanes.h"
 
@@ -47,28 +48,34 @@ void SortNearlySorted(uint64_t* entries, int32_t count) {
   }
 }
 
+// The lanes of a group of four that hold one of the `left` candidates still to test.
+unsigned LanesLeft(int32_t left) { return left >= kLanes ? 0xfu : (1u << left) - 1u; }
+
 // Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
-// in order, and returns how many there are. Four candidates at a time; the distances are the
-// same IEEE operations as one at a time.
+// in order, with the direction and q of their pair, and returns how many there are. Four
+// candidates at a time; each lane computes the IEEE operations of the scalar formulas, so the
+// results are those of one candidate at a time. The last group may read up to three places past
+// the end, which are never taken.
 int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
-                      float ya, float h2, int32_t* hits) {
+                      float ya, float h2, float inverseH, SweepHit* hits) {
+  using Bits = uint32_t __attribute__((vector_size(16)));
   int32_t hitCount = 0;
-  int32_t b = begin;
-  for (; b + kLanes <= end; b += kLanes) {
+  for (int32_t b = begin; b < end; b += kLanes) {
     const Lanes dx = LoadLanes(xs + b) - xa;
     const Lanes dy = LoadLanes(ys + b) - ya;
-    const LaneMask closer = dx * dx + dy * dy < h2;
-    unsigned mask = LaneBits(closer);
+    const Lanes d2 = dx * dx + dy * dy;
+    unsigned mask = LaneBits(d2 < h2) & LanesLeft(end - b);
+    if (mask == 0) continue;
+    // FastDistance in every lane.
+    const Lanes y0 = std::bit_cast<Lanes>(0x5f3759dfu - (std::bit_cast<Bits>(d2) >> 1));
+    const Lanes s = d2 * (y0 * (1.5f - (0.5f * d2) * (y0 * y0))) + kTinyDistance;
+    const Lanes place = std::bit_cast<Lanes>(LaneMask{0, 1, 2, 3} + b);
+    Lanes records[kLanes];
+    Interleave4(place, dx / s, dy / s, s * inverseH, records);
     while (mask != 0) {
-      hits[hitCount++] = b + std::countr_zero(mask);
+      std::memcpy(&hits[hitCount++], &records[std::countr_zero(mask)], sizeof(SweepHit));
       mask &= mask - 1;
     }
-  }
-  for (; b < end; ++b) {
-    const float dx = xs[b] - xa;
-    const float dy = ys[b] - ya;
-    hits[hitCount] = b;
-    hitCount += (dx * dx + dy * dy < h2) ? 1 : 0;
   }
   return hitCount;
 }
@@ -81,8 +88,8 @@ NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
       capacity_(std::max(maxParticlesCount, 1)),
       order_(static_cast<size_t>(capacity_)),
       sortedKey_(static_cast<size_t>(capacity_)),
-      sortedX_(static_cast<size_t>(capacity_)),
-      sortedY_(static_cast<size_t>(capacity_)),
+      sortedX_(static_cast<size_t>(capacity_ + kLanes - 1)),
+      sortedY_(static_cast<size_t>(capacity_ + kLanes - 1)),
       sortedPosition_(static_cast<size_t>(capacity_)),
       hits_(static_cast<size_t>(capacity_)),
       listRoom_(std::min(capacity_ - 1, kMaxNeighbours)),
@@ -145,7 +152,7 @@ void NeighbourState::Sweep(int32_t count) {
   const float* xs = sortedX_.data();
   const float* ys = sortedY_.data();
   const uint16_t* positions = sortedPosition_.data();
-  int32_t* hits = hits_.data();
+  SweepHit* hits = hits_.data();
   uint16_t* counts = listCounts_.data();
   uint32_t* lists = lists_.data();
   const auto stride = static_cast<size_t>(listStride_);
@@ -162,7 +169,8 @@ void NeighbourState::Sweep(int32_t count) {
 
     const float xa = xs[a];
     const float ya = ys[a];
-    const int32_t hitCount = CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, hits);
+    const int32_t hitCount =
+        CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
 
     // A's count stays in a register: no hit's list is A's own.
     const uint16_t positionA = positions[a];
@@ -170,8 +178,9 @@ void NeighbourState::Sweep(int32_t count) {
     const uint32_t entryA = ListEntry(positionA);
     uint16_t countA = counts[positionA];
     for (int32_t t = 0; t < hitCount; ++t) {
-      const int32_t b = hits[t];
-      const uint16_t positionB = positions[b];
+      Lanes hit;
+      std::memcpy(&hit, &hits[t], sizeof hit);
+      const uint16_t positionB = positions[std::bit_cast<int32_t>(hit[0])];
       const uint16_t countB = counts[positionB];
       if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
       if (pairCount >= maxPairs) {  // nothing further can be recorded
@@ -180,15 +189,10 @@ void NeighbourState::Sweep(int32_t count) {
         return;
       }
 
-      const float dx = xs[b] - xa;
-      const float dy = ys[b] - ya;
-      const float s = FastDistance(dx * dx + dy * dy) + kTinyDistance;
-      FluidPair& pair = pairs[pairCount++];
-      pair.i1 = positionA;
-      pair.i2 = positionB;
-      pair.cachedValues.rNx = dx / s;
-      pair.cachedValues.rNy = dy / s;
-      pair.cachedValues.q = s * inverseH;
+      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
+      hit[0] = std::bit_cast<float>(static_cast<uint32_t>(positionA) |
+                                    (static_cast<uint32_t>(positionB) << 16));
+      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
 
       listA[countA] = ListEntry(positionB);
       lists[positionB * stride + countB] = entryA;
