@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/lanes.h"
 #include "fluid/solver/time_step.h"
 
@@ -150,8 +151,9 @@ template <bool kMasked>
   }
 }
 
-void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
-                   uint16_t& listCount, const Coefficients& co, ListScratch& s) {
+[[gnu::always_inline]] inline void RelaxParticle(FluidParticle* particles, FluidParticle& pi,
+                                                 uint32_t* list, uint16_t& listCount,
+                                                 const Coefficients& co, ListScratch& s) {
   int32_t n = listCount;
   assert(n <= kMaxNeighbours);
   if (n > 0) PadList(list, n);
@@ -198,11 +200,10 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
   StorePair(pi.pos, LoadPair(pi.pos) + delta);
 }
 
-}  // namespace
-
-void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
-           const FluidSimulationPars& pars, float dt) {
-  const Coefficients co{0.5f * (dt * dt), 1.0f / pars.h, pars.k, pars.knear, pars.restDensity};
+// Every particle in array order; inline so that each build below compiles it for its own
+// instruction set.
+[[gnu::always_inline]] inline void RelaxAll(FluidParticle* particles, int32_t count,
+                                            NeighbourState& neighbours, const Coefficients& co) {
   ListScratch scratch;
   for (int32_t i = 0; i < count; ++i) {
     FluidParticle& pi = particles[i];
@@ -210,6 +211,32 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
     RelaxParticle(particles, pi, neighbours.List(pi.index), neighbours.ListCount(pi.index), co,
                   scratch);
   }
+}
+
+void RelaxPortable(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+                   const Coefficients& co) {
+  RelaxAll(particles, count, neighbours, co);
+}
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] void RelaxAvx2(FluidParticle* particles, int32_t count,
+                                       NeighbourState& neighbours, const Coefficients& co) {
+  RelaxAll(particles, count, neighbours, co);
+}
+#endif
+
+}  // namespace
+
+void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+           const FluidSimulationPars& pars, float dt) {
+  const Coefficients co{0.5f * (dt * dt), 1.0f / pars.h, pars.k, pars.knear, pars.restDensity};
+#if defined(__x86_64__)
+  if (Avx2Enabled()) {
+    RelaxAvx2(particles, count, neighbours, co);
+    return;
+  }
+#endif
+  RelaxPortable(particles, count, neighbours, co);
 }
 
 }  // namespace fluid_solver
