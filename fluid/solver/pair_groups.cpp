@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace fluid_solver {
 namespace {
@@ -19,9 +20,11 @@ PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs)
       maxPairs_(std::max(maxPairs, 0)),
       // Twice the groups that full groups would need.
       maxGroups_(maxPairs_ / 2 + 1),
-      after_(static_cast<size_t>(capacity_)),
-      // One group more than there is room for: the empty group after the last.
-      rooms_(static_cast<size_t>(maxGroups_) + 1),
+      last_(static_cast<size_t>(capacity_)),
+      // Two sides per pair, then one per particle's own pair.
+      next_(2 * static_cast<size_t>(maxPairs_) + static_cast<size_t>(capacity_)),
+      waiting_(static_cast<size_t>(maxPairs_) + 1),
+      ready_(static_cast<size_t>(maxPairs_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
       source_(static_cast<size_t>(maxGroups_) * kLanes),
       grouped_(source_.size()) {}
@@ -54,63 +57,93 @@ bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) co
   return true;
 }
 
-// Groups below groupCount hold pairs; the group at groupCount is empty and open. A full group
-// sends the search for room on to the next one, and every search shortens the way it took.
+// Every particle starts with a pair of its own that is placed before all others, one past the
+// real pairs; its successor is the particle's first pair. So every real pair has exactly two
+// predecessors and the links need no branches; placing the particles' own pairs fills the queue.
 bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
-  joinedCount_ = pairCount;
   groupCount_ = 0;
+  joinedCount_ = pairCount;
   if (pairCount == 0) return true;
-  int32_t* __restrict after = after_.data();
-  Room* __restrict rooms = rooms_.data();
+  int32_t* __restrict last = last_.data();
+  int32_t* __restrict next = next_.data();
+  int32_t* __restrict waiting = waiting_.data();
+  int32_t* __restrict ready = ready_.data();
   uint32_t* __restrict joined = joined_.data();
-  int32_t* __restrict source = source_.data();
-  GroupedPair* __restrict grouped = grouped_.data();
-  const int32_t maxGroups = maxGroups_;
-  std::fill(after, after + capacity_, 0);
-  int32_t groupCount = 0;
-  rooms[0] = Room{0, 0};
+  // Pair sides 2 k and 2 k + 1 for the real pairs, then one side per particle's own pair.
+  const int32_t none = pairCount;
+  const int32_t ownSides = 2 * pairCount;
+  for (int32_t p = 0; p < capacity_; ++p) {
+    last[p] = ownSides + p;
+    next[ownSides + p] = none;
+  }
+  waiting[none] = std::numeric_limits<int32_t>::max();
 
-  // The search writes the pairs of one first particle in a row, so that particle's latest group
-  // stays in a register.
+  // Links: each pair becomes the successor of the latest pair of each of its particles. The
+  // search writes the pairs of one first particle in a row, so that particle's latest pair stays
+  // in a register.
   uint32_t currentA = pairs[0].i1;
-  int32_t afterA = 0;
+  int32_t latestA = last[currentA];
   for (int32_t k = 0; k < pairCount; ++k) {
     const uint32_t ab = Joined(pairs[k]);
     joined[k] = ab;
     const uint32_t a = ab & 0xffffu;
     const uint32_t b = ab >> 16;
     if (a != currentA) {
-      after[currentA] = afterA;
+      last[currentA] = latestA;
       currentA = a;
-      afterA = after[a];
+      latestA = last[a];
     }
-    int32_t g = std::max(afterA, after[b]);
-    while (rooms[g].open != g) {
-      rooms[g].open = rooms[rooms[g].open].open;
-      g = rooms[g].open;
-    }
-    if (g == maxGroups) return false;
-    const int32_t place = rooms[g].filled;
-    const int32_t entry = g * kLanes + place;
-    source[entry] = k;
-    std::memcpy(&grouped[entry], &pairs[k], sizeof(GroupedPair));
-    rooms[g] = Room{place + 1, g + (place + 1 == kLanes ? 1 : 0)};
-    afterA = after[b] = g + 1;
-    if (g == groupCount) {
-      ++groupCount;
-      rooms[groupCount] = Room{0, groupCount};
-    }
+    next[2 * k] = none;
+    next[2 * k + 1] = none;
+    next[latestA] = k;
+    next[last[b]] = k;
+    latestA = 2 * k;
+    last[b] = 2 * k + 1;
+    waiting[k] = 2;
   }
 
-  // The rest of a group that is not full repeats its first pair.
-  for (int32_t g = 0; g < groupCount; ++g) {
-    const int32_t first = g * kLanes;
-    for (int32_t e = first + rooms[g].filled; e < first + kLanes; ++e) {
-      source[e] = source[first];
-      grouped[e] = grouped[first];
+  // The particles' own pairs, then groups: the next four ready pairs, or as many as there are,
+  // the rest of the group repeating its first; the pairs whose last predecessor a group placed
+  // join the back of the queue.
+  int32_t readyCount = 0;
+  for (int32_t p = 0; p < capacity_; ++p) {
+    const int32_t first = next[ownSides + p];
+    ready[readyCount] = first;
+    readyCount += --waiting[first] == 0 ? 1 : 0;
+  }
+  int32_t* __restrict source = source_.data();
+  GroupedPair* __restrict grouped = grouped_.data();
+  const int32_t roomEntries = maxGroups_ * kLanes;
+  int32_t entries = 0;
+  int32_t head = 0;
+  while (head < readyCount) {
+    if (entries == roomEntries) return false;
+    const int32_t taken = std::min(kLanes, readyCount - head);
+    const int32_t* group = ready + head;
+    if (taken == kLanes) {
+      std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
+    } else {
+      for (int32_t lane = 0; lane < kLanes; ++lane) {
+        source[entries + lane] = group[lane < taken ? lane : 0];
+      }
+    }
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]], sizeof(GroupedPair));
+    }
+    head += taken;
+    entries += kLanes;
+    for (int32_t t = 0; t < taken; ++t) {
+      const int32_t k = group[t];
+      const int32_t afterA = next[2 * k];
+      const int32_t afterB = next[2 * k + 1];
+      ready[readyCount] = afterA;
+      readyCount += --waiting[afterA] == 0 ? 1 : 0;
+      ready[readyCount] = afterB;
+      readyCount += --waiting[afterB] == 0 ? 1 : 0;
     }
   }
-  groupCount_ = groupCount;
+  assert(readyCount == pairCount);
+  groupCount_ = entries / kLanes;
   return true;
 }
 

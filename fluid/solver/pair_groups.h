@@ -3,12 +3,15 @@
 // Viscosity updates both velocities of each pair in array order, and the search writes all pairs
 // of one particle one after another, so in array order each pair waits for the one before it and
 // whether it applies is a coin toss for the branch predictor. But a pair depends only on the
-// earlier pairs of its own two particles. Taken in array order, each pair goes into the first
-// group with room after the groups of both particles' latest pairs; so the groups along every
-// particle's pairs strictly increase, no group holds a particle twice, and running the groups in
-// order computes exactly the velocities of the array order, bit for bit, four independent pairs
-// at a time. A pair fills a gap left in an earlier group whenever its particles allow, so a
-// liquid's groups are nearly all full.
+// earlier pairs of its own two particles: at most two pairs, its predecessors. A pair is ready
+// once its predecessors are placed; ready pairs share no particle, since only the first unplaced
+// pair of a particle can be ready. Groups are filled from a first-in first-out queue of ready
+// pairs, four at a time, and the pairs a group makes ready join the back of the queue. Running
+// the groups in order then meets every particle's pairs in array order and computes exactly the
+// velocities of the array order, bit for bit, four independent pairs at a time. Only when fewer
+// than four pairs are ready is a group left partly empty, so a liquid's groups are nearly all
+// full. (Putting each pair into the first group with room after its predecessors' needs a few
+// more groups and, since it chains nearly every group to the one before, runs slower.)
 #pragma once
 
 #include <cstdint>
@@ -38,7 +41,7 @@ class PairGroups {
   PairGroups(int32_t particleCapacity, int32_t maxPairs);
 
   /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity. Returns false,
-  /// leaving no groups, when the pairs need more groups than there is room for.
+  /// leaving no groups, when the rounds need more groups than there is room for.
   bool Build(const FluidPair* pairs, int32_t pairCount);
   /// Whether the last Build kept the grouping of the one before.
   bool KeptGrouping() const { return keptGrouping_; }
@@ -58,17 +61,15 @@ class PairGroups {
   bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
   bool Regroup(const FluidPair* pairs, int32_t pairCount);
 
-  std::vector<int32_t> after_;   // per particle: one past the group of its latest pair
-  // Per group while grouping: its pairs so far, and where to look for room (itself while it has
-  // some, else a later group).
-  struct Room {
-    int32_t filled;
-    int32_t open;
-  };
-  std::vector<Room> rooms_;
-  std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
-  int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
-  std::vector<int32_t> source_;   // per grouped entry: the pair it holds
+  std::vector<int32_t> last_;     // per particle: the side of its latest pair so far
+  std::vector<int32_t> next_;     // per pair side: the particle's next pair; a pair "none" past
+                                  // the last stands for no pair
+  std::vector<int32_t> waiting_;  // per pair, and "none": its predecessors not yet placed
+  std::vector<int32_t> ready_;    // the queue of ready pairs, each entering once, and room for
+                                  // one more
+  std::vector<uint32_t> joined_;    // per pair of the last grouping: i1 | i2 << 16
+  int32_t joinedCount_ = -1;        // pairs of the last grouping; -1 for none
+  std::vector<int32_t> source_;     // per grouped entry: the pair it holds
   std::vector<GroupedPair> grouped_;
 };
 
