@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
@@ -56,8 +57,9 @@ unsigned LanesLeft(int32_t left) { return left >= kLanes ? 0xfu : (1u << left) -
 // candidates at a time; each lane computes the IEEE operations of the scalar formulas, so the
 // results are those of one candidate at a time. The last group may read up to three places past
 // the end, which are never taken.
-int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
-                      float ya, float h2, float inverseH, SweepHit* hits) {
+[[gnu::always_inline]] inline int32_t CollectCloser(const float* xs, const float* ys,
+                                                   int32_t begin, int32_t end, float xa, float ya,
+                                                   float h2, float inverseH, SweepHit* hits) {
   using Bits = uint32_t __attribute__((vector_size(16)));
   int32_t hitCount = 0;
   for (int32_t b = begin; b < end; b += kLanes) {
@@ -79,6 +81,91 @@ int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t e
   }
   return hitCount;
 }
+
+// What the sweep reads and writes.
+struct SweepArrays {
+  const float* key;
+  const float* xs;
+  const float* ys;
+  const uint16_t* positions;
+  SweepHit* hits;
+  uint16_t* counts;
+  uint32_t* lists;
+  size_t stride;
+  FluidPair* pairs;
+  int32_t maxPairs;
+  float h;
+  float inverseH;
+};
+
+// Sweeps the window along the order, writes the pairs and lists and returns the pair count.
+// Inline so that each build below compiles it for its own instruction set.
+[[gnu::always_inline]] inline int32_t SweepPairs(const SweepArrays& in, int32_t count) {
+  const float h = in.h;
+  const float h2 = h * h;
+  const float inverseH = in.inverseH;
+  const float* key = in.key;
+  const float* xs = in.xs;
+  const float* ys = in.ys;
+  const uint16_t* positions = in.positions;
+  SweepHit* hits = in.hits;
+  uint16_t* counts = in.counts;
+  uint32_t* lists = in.lists;
+  const size_t stride = in.stride;
+  FluidPair* pairs = in.pairs;
+  const int32_t maxPairs = in.maxPairs;
+  int32_t pairCount = 0;
+
+  int32_t windowEnd = 1;
+  for (int32_t a = 0; a + 1 < count; ++a) {
+    // Keys grow along the order, so the end of the window only moves forward.
+    const float keyA = key[a];
+    windowEnd = std::max(windowEnd, a + 1);
+    while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
+
+    const float xa = xs[a];
+    const float ya = ys[a];
+    const int32_t hitCount =
+        CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
+
+    // A's count stays in a register: no hit's list is A's own.
+    const uint16_t positionA = positions[a];
+    uint32_t* listA = lists + positionA * stride;
+    const uint32_t entryA = ListEntry(positionA);
+    uint16_t countA = counts[positionA];
+    for (int32_t t = 0; t < hitCount; ++t) {
+      Lanes hit;
+      std::memcpy(&hit, &hits[t], sizeof hit);
+      const uint16_t positionB = positions[std::bit_cast<int32_t>(hit[0])];
+      const uint16_t countB = counts[positionB];
+      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+      if (pairCount >= maxPairs) {  // nothing further can be recorded
+        counts[positionA] = countA;
+        return pairCount;
+      }
+
+      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
+      hit[0] = std::bit_cast<float>(static_cast<uint32_t>(positionA) |
+                                    (static_cast<uint32_t>(positionB) << 16));
+      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
+
+      listA[countA] = ListEntry(positionB);
+      lists[positionB * stride + countB] = entryA;
+      ++countA;
+      counts[positionB] = static_cast<uint16_t>(countB + 1);
+    }
+    counts[positionA] = countA;
+  }
+  return pairCount;
+}
+
+int32_t SweepPortable(const SweepArrays& in, int32_t count) { return SweepPairs(in, count); }
+
+#if defined(__x86_64__)
+[[gnu::target("avx2")]] int32_t SweepAvx2(const SweepArrays& in, int32_t count) {
+  return SweepPairs(in, count);
+}
+#endif
 
 }  // namespace
 
@@ -145,63 +232,25 @@ void NeighbourState::SortByKey(const FluidParticle* particles, int32_t count) {
 }
 
 void NeighbourState::Sweep(int32_t count) {
-  const float h = h_;
-  const float h2 = h * h;
-  const float inverseH = inverseH_;
-  const float* key = sortedKey_.data();
-  const float* xs = sortedX_.data();
-  const float* ys = sortedY_.data();
-  const uint16_t* positions = sortedPosition_.data();
-  SweepHit* hits = hits_.data();
-  uint16_t* counts = listCounts_.data();
-  uint32_t* lists = lists_.data();
-  const auto stride = static_cast<size_t>(listStride_);
-  FluidPair* pairs = pairs_;
-  const int32_t maxPairs = maxPairs_;
-  int32_t pairCount = 0;
-
-  int32_t windowEnd = 1;
-  for (int32_t a = 0; a + 1 < count; ++a) {
-    // Keys grow along the order, so the end of the window only moves forward.
-    const float keyA = key[a];
-    windowEnd = std::max(windowEnd, a + 1);
-    while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
-
-    const float xa = xs[a];
-    const float ya = ys[a];
-    const int32_t hitCount =
-        CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
-
-    // A's count stays in a register: no hit's list is A's own.
-    const uint16_t positionA = positions[a];
-    uint32_t* listA = lists + positionA * stride;
-    const uint32_t entryA = ListEntry(positionA);
-    uint16_t countA = counts[positionA];
-    for (int32_t t = 0; t < hitCount; ++t) {
-      Lanes hit;
-      std::memcpy(&hit, &hits[t], sizeof hit);
-      const uint16_t positionB = positions[std::bit_cast<int32_t>(hit[0])];
-      const uint16_t countB = counts[positionB];
-      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
-      if (pairCount >= maxPairs) {  // nothing further can be recorded
-        counts[positionA] = countA;
-        pairCount_ = pairCount;
-        return;
-      }
-
-      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
-      hit[0] = std::bit_cast<float>(static_cast<uint32_t>(positionA) |
-                                    (static_cast<uint32_t>(positionB) << 16));
-      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
-
-      listA[countA] = ListEntry(positionB);
-      lists[positionB * stride + countB] = entryA;
-      ++countA;
-      counts[positionB] = static_cast<uint16_t>(countB + 1);
-    }
-    counts[positionA] = countA;
+  const SweepArrays arrays{sortedKey_.data(),
+                           sortedX_.data(),
+                           sortedY_.data(),
+                           sortedPosition_.data(),
+                           hits_.data(),
+                           listCounts_.data(),
+                           lists_.data(),
+                           static_cast<size_t>(listStride_),
+                           pairs_,
+                           maxPairs_,
+                           h_,
+                           inverseH_};
+#if defined(__x86_64__)
+  if (Avx2Enabled()) {
+    pairCount_ = SweepAvx2(arrays, count);
+    return;
   }
-  pairCount_ = pairCount;
+#endif
+  pairCount_ = SweepPortable(arrays, count);
 }
 
 }  // namespace fluid_solver
