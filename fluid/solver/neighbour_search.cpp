@@ -161,11 +161,9 @@ struct SweepArrays {
 
 int32_t SweepPortable(const SweepArrays& in, int32_t count) { return SweepPairs(in, count); }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] int32_t SweepAvx2(const SweepArrays& in, int32_t count) {
+FLUID_SOLVER_AVX2_BUILD int32_t SweepAvx2(const SweepArrays& in, int32_t count) {
   return SweepPairs(in, count);
 }
-#endif
 
 }  // namespace
 
@@ -244,13 +242,7 @@ void NeighbourState::Sweep(int32_t count) {
                            maxPairs_,
                            h_,
                            inverseH_};
-#if defined(__x86_64__)
-  if (Avx2Enabled()) {
-    pairCount_ = SweepAvx2(arrays, count);
-    return;
-  }
-#endif
-  pairCount_ = SweepPortable(arrays, count);
+  pairCount_ = RunBuild(SweepPortable, SweepAvx2, arrays, count);
 }
 
 }  // namespace fluid_solver

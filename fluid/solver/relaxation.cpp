@@ -218,25 +218,17 @@ void RelaxPortable(FluidParticle* particles, int32_t count, NeighbourState& neig
   RelaxAll(particles, count, neighbours, co);
 }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void RelaxAvx2(FluidParticle* particles, int32_t count,
+FLUID_SOLVER_AVX2_BUILD void RelaxAvx2(FluidParticle* particles, int32_t count,
                                        NeighbourState& neighbours, const Coefficients& co) {
   RelaxAll(particles, count, neighbours, co);
 }
-#endif
 
 }  // namespace
 
 void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
            const FluidSimulationPars& pars, float dt) {
   const Coefficients co{0.5f * (dt * dt), 1.0f / pars.h, pars.k, pars.knear, pars.restDensity};
-#if defined(__x86_64__)
-  if (Avx2Enabled()) {
-    RelaxAvx2(particles, count, neighbours, co);
-    return;
-  }
-#endif
-  RelaxPortable(particles, count, neighbours, co);
+  RunBuild(RelaxPortable, RelaxAvx2, particles, count, neighbours, co);
 }
 
 }  // namespace fluid_solver

@@ -118,26 +118,18 @@ void ViscosityInGroupsPortable(FluidParticle* particles, const PairGroups& group
   ViscosityInGroups(particles, groups, pars, dt);
 }
 
-#if defined(__x86_64__)
-[[gnu::target("avx2")]] void ViscosityInGroupsAvx2(FluidParticle* particles,
+FLUID_SOLVER_AVX2_BUILD void ViscosityInGroupsAvx2(FluidParticle* particles,
                                                    const PairGroups& groups,
                                                    const FluidSimulationPars& pars, float dt) {
   ViscosityInGroups(particles, groups, pars, dt);
 }
-#endif
 
 }  // namespace
 
 void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
                     const FluidSimulationPars& pars, float dt) {
   if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
-#if defined(__x86_64__)
-  if (Avx2Enabled()) {
-    ViscosityInGroupsAvx2(particles, groups, pars, dt);
-    return;
-  }
-#endif
-  ViscosityInGroupsPortable(particles, groups, pars, dt);
+  RunBuild(ViscosityInGroupsPortable, ViscosityInGroupsAvx2, particles, groups, pars, dt);
 }
 
 void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
