@@ -18,7 +18,7 @@ uint32_t Joined(const FluidPair& pair) {
 PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs)
     : capacity_(std::max(particleCapacity, 1)),
       maxPairs_(std::max(maxPairs, 0)),
-      // Twice the groups that full groups would need.
+      // Twice the groups that full groups would need; liquids need a few per cent more.
       maxGroups_(maxPairs_ / 2 + 1),
       last_(static_cast<size_t>(capacity_)),
       // Two sides per pair, then one per particle's own pair.

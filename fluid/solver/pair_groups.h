@@ -67,9 +67,9 @@ class PairGroups {
   std::vector<int32_t> waiting_;  // per pair, and "none": its predecessors not yet placed
   std::vector<int32_t> ready_;    // the queue of ready pairs, each entering once, and room for
                                   // one more
-  std::vector<uint32_t> joined_;    // per pair of the last grouping: i1 | i2 << 16
-  int32_t joinedCount_ = -1;        // pairs of the last grouping; -1 for none
-  std::vector<int32_t> source_;     // per grouped entry: the pair it holds
+  std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
+  int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
+  std::vector<int32_t> source_;   // per grouped entry: the pair it holds
   std::vector<GroupedPair> grouped_;
 };
 
