@@ -101,14 +101,6 @@ void GroundField::SetRotation(float rotation) {
   sin_ = std::sin(rotation);
 }
 
-FluidVector2 GroundField::ToTexture(FluidVector2 p) const {
-  const float scale = settings_.world2collisionScale;
-  const float x = (p.x + settings_.worldCollisionOffset.x) * scale;
-  const float y = (p.y + settings_.worldCollisionOffset.y) * scale;
-  return {x * cos_ - y * sin_ + settings_.textureOffset.x,
-          x * sin_ + y * cos_ + settings_.textureOffset.y};
-}
-
 FluidVector2 GroundField::ToWorldDirection(FluidVector2 n) const {
   return {n.x * cos_ + n.y * sin_, -n.x * sin_ + n.y * cos_};
 }

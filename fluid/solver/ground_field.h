@@ -77,6 +77,15 @@ class GroundField {
   uint32_t pass_ = 0;
 };
 
+// Inline: the collision pass maps every particle with it.
+inline FluidVector2 GroundField::ToTexture(FluidVector2 p) const {
+  const float scale = settings_.world2collisionScale;
+  const float x = (p.x + settings_.worldCollisionOffset.x) * scale;
+  const float y = (p.y + settings_.worldCollisionOffset.y) * scale;
+  return {x * cos_ - y * sin_ + settings_.textureOffset.x,
+          x * sin_ + y * cos_ + settings_.textureOffset.y};
+}
+
 /// Resolves a particle centre at pos (previously at prevPos) of radius r against the wall from
 /// wallA to wallB with unit normal n (world space) and returns its new position: pushed out to 2r
 /// from the wall shifted by r against n, or back to prevPos if that push came through the wall.

@@ -4,7 +4,9 @@
 #include <bit>
 #include <cassert>
 #include <cmath>
+#include <cstring>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
@@ -47,30 +49,120 @@ void SortNearlySorted(uint64_t* entries, int32_t count) {
   }
 }
 
+// The lanes of a group of four that hold one of the `left` candidates still to test.
+unsigned LanesLeft(int32_t left) { return left >= kLanes ? 0xfu : (1u << left) - 1u; }
+
 // Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
-// in order, and returns how many there are. Four candidates at a time; the distances are the
-// same IEEE operations as one at a time.
-int32_t CollectCloser(const float* xs, const float* ys, int32_t begin, int32_t end, float xa,
-                      float ya, float h2, int32_t* hits) {
+// in order, with the direction and q of their pair, and returns how many there are. Four
+// candidates at a time; each lane computes the IEEE operations of the scalar formulas, so the
+// results are those of one candidate at a time. The last group may read up to three places past
+// the end, which are never taken.
+[[gnu::always_inline]] inline int32_t CollectCloser(const float* xs, const float* ys,
+                                                   int32_t begin, int32_t end, float xa, float ya,
+                                                   float h2, float inverseH, SweepHit* hits) {
+  using Bits = uint32_t __attribute__((vector_size(16)));
   int32_t hitCount = 0;
-  int32_t b = begin;
-  for (; b + kLanes <= end; b += kLanes) {
+  for (int32_t b = begin; b < end; b += kLanes) {
     const Lanes dx = LoadLanes(xs + b) - xa;
     const Lanes dy = LoadLanes(ys + b) - ya;
-    const LaneMask closer = dx * dx + dy * dy < h2;
-    unsigned mask = LaneBits(closer);
+    const Lanes d2 = dx * dx + dy * dy;
+    unsigned mask = LaneBits(d2 < h2) & LanesLeft(end - b);
+    if (mask == 0) continue;
+    // FastDistance in every lane.
+    const Lanes y0 = std::bit_cast<Lanes>(0x5f3759dfu - (std::bit_cast<Bits>(d2) >> 1));
+    const Lanes s = d2 * (y0 * (1.5f - (0.5f * d2) * (y0 * y0))) + kTinyDistance;
+    const Lanes place = std::bit_cast<Lanes>(LaneMask{0, 1, 2, 3} + b);
+    Lanes records[kLanes];
+    Interleave4(place, dx / s, dy / s, s * inverseH, records);
     while (mask != 0) {
-      hits[hitCount++] = b + std::countr_zero(mask);
+      std::memcpy(&hits[hitCount++], &records[std::countr_zero(mask)], sizeof(SweepHit));
       mask &= mask - 1;
     }
   }
-  for (; b < end; ++b) {
-    const float dx = xs[b] - xa;
-    const float dy = ys[b] - ya;
-    hits[hitCount] = b;
-    hitCount += (dx * dx + dy * dy < h2) ? 1 : 0;
-  }
   return hitCount;
+}
+
+// What the sweep reads and writes.
+struct SweepArrays {
+  const float* key;
+  const float* xs;
+  const float* ys;
+  const uint16_t* positions;
+  SweepHit* hits;
+  uint16_t* counts;
+  uint32_t* lists;
+  size_t stride;
+  FluidPair* pairs;
+  int32_t maxPairs;
+  float h;
+  float inverseH;
+};
+
+// Sweeps the window along the order, writes the pairs and lists and returns the pair count.
+// Inline so that each build below compiles it for its own instruction set.
+[[gnu::always_inline]] inline int32_t SweepPairs(const SweepArrays& in, int32_t count) {
+  const float h = in.h;
+  const float h2 = h * h;
+  const float inverseH = in.inverseH;
+  const float* key = in.key;
+  const float* xs = in.xs;
+  const float* ys = in.ys;
+  const uint16_t* positions = in.positions;
+  SweepHit* hits = in.hits;
+  uint16_t* counts = in.counts;
+  uint32_t* lists = in.lists;
+  const size_t stride = in.stride;
+  FluidPair* pairs = in.pairs;
+  const int32_t maxPairs = in.maxPairs;
+  int32_t pairCount = 0;
+
+  int32_t windowEnd = 1;
+  for (int32_t a = 0; a + 1 < count; ++a) {
+    // Keys grow along the order, so the end of the window only moves forward.
+    const float keyA = key[a];
+    windowEnd = std::max(windowEnd, a + 1);
+    while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
+
+    const float xa = xs[a];
+    const float ya = ys[a];
+    const int32_t hitCount =
+        CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
+
+    // A's count stays in a register: no hit's list is A's own.
+    const uint16_t positionA = positions[a];
+    uint32_t* listA = lists + positionA * stride;
+    const uint32_t entryA = ListEntry(positionA);
+    uint16_t countA = counts[positionA];
+    for (int32_t t = 0; t < hitCount; ++t) {
+      Lanes hit;
+      std::memcpy(&hit, &hits[t], sizeof hit);
+      const uint16_t positionB = positions[std::bit_cast<int32_t>(hit[0])];
+      const uint16_t countB = counts[positionB];
+      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+      if (pairCount >= maxPairs) {  // nothing further can be recorded
+        counts[positionA] = countA;
+        return pairCount;
+      }
+
+      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
+      hit[0] = std::bit_cast<float>(static_cast<uint32_t>(positionA) |
+                                    (static_cast<uint32_t>(positionB) << 16));
+      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
+
+      listA[countA] = ListEntry(positionB);
+      lists[positionB * stride + countB] = entryA;
+      ++countA;
+      counts[positionB] = static_cast<uint16_t>(countB + 1);
+    }
+    counts[positionA] = countA;
+  }
+  return pairCount;
+}
+
+int32_t SweepPortable(const SweepArrays& in, int32_t count) { return SweepPairs(in, count); }
+
+FLUID_SOLVER_AVX2_BUILD int32_t SweepAvx2(const SweepArrays& in, int32_t count) {
+  return SweepPairs(in, count);
 }
 
 }  // namespace
@@ -81,8 +173,8 @@ NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
       capacity_(std::max(maxParticlesCount, 1)),
       order_(static_cast<size_t>(capacity_)),
       sortedKey_(static_cast<size_t>(capacity_)),
-      sortedX_(static_cast<size_t>(capacity_)),
-      sortedY_(static_cast<size_t>(capacity_)),
+      sortedX_(static_cast<size_t>(capacity_ + kLanes - 1)),
+      sortedY_(static_cast<size_t>(capacity_ + kLanes - 1)),
       sortedPosition_(static_cast<size_t>(capacity_)),
       hits_(static_cast<size_t>(capacity_)),
       listRoom_(std::min(capacity_ - 1, kMaxNeighbours)),
@@ -138,66 +230,19 @@ void NeighbourState::SortByKey(const FluidParticle* particles, int32_t count) {
 }
 
 void NeighbourState::Sweep(int32_t count) {
-  const float h = h_;
-  const float h2 = h * h;
-  const float inverseH = inverseH_;
-  const float* key = sortedKey_.data();
-  const float* xs = sortedX_.data();
-  const float* ys = sortedY_.data();
-  const uint16_t* positions = sortedPosition_.data();
-  int32_t* hits = hits_.data();
-  uint16_t* counts = listCounts_.data();
-  uint32_t* lists = lists_.data();
-  const auto stride = static_cast<size_t>(listStride_);
-  FluidPair* pairs = pairs_;
-  const int32_t maxPairs = maxPairs_;
-  int32_t pairCount = 0;
-
-  int32_t windowEnd = 1;
-  for (int32_t a = 0; a + 1 < count; ++a) {
-    // Keys grow along the order, so the end of the window only moves forward.
-    const float keyA = key[a];
-    windowEnd = std::max(windowEnd, a + 1);
-    while (windowEnd < count && key[windowEnd] - keyA <= h) ++windowEnd;
-
-    const float xa = xs[a];
-    const float ya = ys[a];
-    const int32_t hitCount = CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, hits);
-
-    // A's count stays in a register: no hit's list is A's own.
-    const uint16_t positionA = positions[a];
-    uint32_t* listA = lists + positionA * stride;
-    const uint32_t entryA = ListEntry(positionA);
-    uint16_t countA = counts[positionA];
-    for (int32_t t = 0; t < hitCount; ++t) {
-      const int32_t b = hits[t];
-      const uint16_t positionB = positions[b];
-      const uint16_t countB = counts[positionB];
-      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
-      if (pairCount >= maxPairs) {  // nothing further can be recorded
-        counts[positionA] = countA;
-        pairCount_ = pairCount;
-        return;
-      }
-
-      const float dx = xs[b] - xa;
-      const float dy = ys[b] - ya;
-      const float s = FastDistance(dx * dx + dy * dy) + kTinyDistance;
-      FluidPair& pair = pairs[pairCount++];
-      pair.i1 = positionA;
-      pair.i2 = positionB;
-      pair.cachedValues.rNx = dx / s;
-      pair.cachedValues.rNy = dy / s;
-      pair.cachedValues.q = s * inverseH;
-
-      listA[countA] = ListEntry(positionB);
-      lists[positionB * stride + countB] = entryA;
-      ++countA;
-      counts[positionB] = static_cast<uint16_t>(countB + 1);
-    }
-    counts[positionA] = countA;
-  }
-  pairCount_ = pairCount;
+  const SweepArrays arrays{sortedKey_.data(),
+                           sortedX_.data(),
+                           sortedY_.data(),
+                           sortedPosition_.data(),
+                           hits_.data(),
+                           listCounts_.data(),
+                           lists_.data(),
+                           static_cast<size_t>(listStride_),
+                           pairs_,
+                           maxPairs_,
+                           h_,
+                           inverseH_};
+  pairCount_ = RunBuild(SweepPortable, SweepAvx2, arrays, count);
 }
 
 }  // namespace fluid_solver

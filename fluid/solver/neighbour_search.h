@@ -50,6 +50,16 @@ inline float FastDistance(float d2) {
   return d2 * y1;
 }
 
+/// A candidate found closer than h: its sweep place and the pair's direction and q, laid out like
+/// the first 16 bytes of a FluidPair once the place gives way to the pair's particles.
+struct SweepHit {
+  int32_t place;
+  float rNx;
+  float rNy;
+  float q;
+};
+static_assert(sizeof(SweepHit) == 16);
+
 /// Per-process neighbour state: sweep buffers, neighbour lists and the last search's pairs.
 class NeighbourState {
  public:
@@ -93,12 +103,13 @@ class NeighbourState {
   // Sweep order: (key bits << 32 | array position), kept from the previous search.
   std::vector<uint64_t> order_;
   int32_t orderedCount_ = -1;
-  // Sweep entries in sorted order, one array per field so the window scan streams.
+  // Sweep entries in sorted order, one array per field so the window scan streams; the
+  // coordinates have room for a last group of four read past the end.
   std::vector<float> sortedKey_;
   std::vector<float> sortedX_;
   std::vector<float> sortedY_;
   std::vector<uint16_t> sortedPosition_;
-  std::vector<int32_t> hits_;
+  std::vector<SweepHit> hits_;
 
   // Lists never exceed kMaxNeighbours entries, so each holds min(capacity - 1, that) entries,
   // followed by the padding.

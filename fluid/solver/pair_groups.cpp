@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cstring>
+#include <limits>
 
 namespace fluid_solver {
 namespace {
@@ -17,11 +18,13 @@ uint32_t Joined(const FluidPair& pair) {
 PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs)
     : capacity_(std::max(particleCapacity, 1)),
       maxPairs_(std::max(maxPairs, 0)),
-      // Twice the groups that full groups would need; liquids need about 40 % more.
+      // Twice the groups that full groups would need; liquids need a few per cent more.
       maxGroups_(maxPairs_ / 2 + 1),
-      nextRound_(static_cast<size_t>(capacity_)),
-      pairRound_(static_cast<size_t>(maxPairs_)),
-      place_(static_cast<size_t>(maxPairs_) + 1),
+      last_(static_cast<size_t>(capacity_)),
+      // Two sides per pair, then one per particle's own pair.
+      next_(2 * static_cast<size_t>(maxPairs_) + static_cast<size_t>(capacity_)),
+      waiting_(static_cast<size_t>(maxPairs_) + 1),
+      ready_(static_cast<size_t>(maxPairs_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
       source_(static_cast<size_t>(maxGroups_) * kLanes),
       grouped_(source_.size()) {}
@@ -30,18 +33,19 @@ bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   assert(pairCount >= 0 && pairCount <= maxPairs_);
   assert(pairCount == 0 || pairs != nullptr);
   keptGrouping_ = SamePairsAsBefore(pairs, pairCount);
-  if (!keptGrouping_ && !Regroup(pairs, pairCount)) {
-    groupCount_ = 0;
-    joinedCount_ = -1;
-    return false;
+  if (keptGrouping_) {
+    const int32_t* source = source_.data();
+    GroupedPair* grouped = grouped_.data();
+    const int32_t entries = groupCount_ * kLanes;
+    for (int32_t e = 0; e < entries; ++e) {
+      std::memcpy(&grouped[e], &pairs[source[e]], sizeof(GroupedPair));
+    }
+    return true;
   }
-  const int32_t* source = source_.data();
-  GroupedPair* grouped = grouped_.data();
-  const int32_t entries = groupCount_ * kLanes;
-  for (int32_t e = 0; e < entries; ++e) {
-    std::memcpy(&grouped[e], &pairs[source[e]], sizeof(GroupedPair));
-  }
-  return true;
+  if (Regroup(pairs, pairCount)) return true;
+  groupCount_ = 0;
+  joinedCount_ = -1;
+  return false;
 }
 
 bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const {
@@ -53,58 +57,92 @@ bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) co
   return true;
 }
 
-// The passes are kept apart on purpose: each loop then stores to addresses known early, which
-// the processor overlaps far better than one loop whose stores wait on its own loads.
+// Every particle starts with a pair of its own that is placed before all others, one past the
+// real pairs; its successor is the particle's first pair. So every real pair has exactly two
+// predecessors and the links need no branches; placing the particles' own pairs fills the queue.
 bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   groupCount_ = 0;
   joinedCount_ = pairCount;
   if (pairCount == 0) return true;
-  int32_t* nextRound = nextRound_.data();
-  int32_t* pairRound = pairRound_.data();
-  int32_t* place = place_.data();
-  uint32_t* joined = joined_.data();
-  std::fill(nextRound, nextRound + capacity_, 0);
+  int32_t* __restrict last = last_.data();
+  int32_t* __restrict next = next_.data();
+  int32_t* __restrict waiting = waiting_.data();
+  int32_t* __restrict ready = ready_.data();
+  uint32_t* __restrict joined = joined_.data();
+  // Pair sides 2 k and 2 k + 1 for the real pairs, then one side per particle's own pair.
+  const int32_t none = pairCount;
+  const int32_t ownSides = 2 * pairCount;
+  for (int32_t p = 0; p < capacity_; ++p) {
+    last[p] = ownSides + p;
+    next[ownSides + p] = none;
+  }
+  waiting[none] = std::numeric_limits<int32_t>::max();
 
-  // Rounds. The search writes the pairs of one particle in a row, so that particle's next round
-  // stays in a register instead of going through memory.
-  uint16_t current = pairs[0].i1;
-  int32_t currentNext = 0;
-  int32_t rounds = 0;
+  // Links: each pair becomes the successor of the latest pair of each of its particles. The
+  // search writes the pairs of one first particle in a row, so that particle's latest pair stays
+  // in a register.
+  uint32_t currentA = pairs[0].i1;
+  int32_t latestA = last[currentA];
   for (int32_t k = 0; k < pairCount; ++k) {
-    const uint16_t a = pairs[k].i1;
-    const uint16_t b = pairs[k].i2;
-    joined[k] = Joined(pairs[k]);
-    if (a != current) {
-      nextRound[current] = currentNext;
-      current = a;
-      currentNext = nextRound[a];
+    const uint32_t ab = Joined(pairs[k]);
+    joined[k] = ab;
+    const uint32_t a = ab & 0xffffu;
+    const uint32_t b = ab >> 16;
+    if (a != currentA) {
+      last[currentA] = latestA;
+      currentA = a;
+      latestA = last[a];
     }
-    const int32_t round = std::max(currentNext, nextRound[b]);
-    currentNext = nextRound[b] = round + 1;
-    pairRound[k] = round;
-    rounds = std::max(rounds, round + 1);
+    next[2 * k] = none;
+    next[2 * k + 1] = none;
+    next[latestA] = k;
+    next[last[b]] = k;
+    latestA = 2 * k;
+    last[b] = 2 * k + 1;
+    waiting[k] = 2;
   }
 
-  // Each round starts a new group.
-  std::fill(place, place + rounds, 0);
-  for (int32_t k = 0; k < pairCount; ++k) ++place[pairRound[k]];
+  // The particles' own pairs, then groups: the next four ready pairs, or as many as there are,
+  // the rest of the group repeating its first; the pairs whose last predecessor a group placed
+  // join the back of the queue.
+  int32_t readyCount = 0;
+  for (int32_t p = 0; p < capacity_; ++p) {
+    const int32_t first = next[ownSides + p];
+    ready[readyCount] = first;
+    readyCount += --waiting[first] == 0 ? 1 : 0;
+  }
+  int32_t* __restrict source = source_.data();
+  GroupedPair* __restrict grouped = grouped_.data();
+  const int32_t roomEntries = maxGroups_ * kLanes;
   int32_t entries = 0;
-  for (int32_t r = 0; r < rounds; ++r) {
-    const int32_t size = place[r];
-    place[r] = entries;
-    entries += (size + kLanes - 1) / kLanes * kLanes;
+  int32_t head = 0;
+  while (head < readyCount) {
+    if (entries == roomEntries) return false;
+    const int32_t taken = std::min(kLanes, readyCount - head);
+    const int32_t* group = ready + head;
+    if (taken == kLanes) {
+      std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
+    } else {
+      for (int32_t lane = 0; lane < kLanes; ++lane) {
+        source[entries + lane] = group[lane < taken ? lane : 0];
+      }
+    }
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]], sizeof(GroupedPair));
+    }
+    head += taken;
+    entries += kLanes;
+    for (int32_t t = 0; t < taken; ++t) {
+      const int32_t k = group[t];
+      const int32_t afterA = next[2 * k];
+      const int32_t afterB = next[2 * k + 1];
+      ready[readyCount] = afterA;
+      readyCount += --waiting[afterA] == 0 ? 1 : 0;
+      ready[readyCount] = afterB;
+      readyCount += --waiting[afterB] == 0 ? 1 : 0;
+    }
   }
-  if (entries > maxGroups_ * kLanes) return false;
-  int32_t* source = source_.data();
-  for (int32_t k = 0; k < pairCount; ++k) source[place[pairRound[k]]++] = k;
-
-  // place[r] now ends round r; the rest of its last group repeats that group's first pair.
-  for (int32_t r = 0; r < rounds; ++r) {
-    const int32_t end = place[r];
-    const int32_t first = end / kLanes * kLanes;
-    if (first == end) continue;
-    std::fill(source + end, source + first + kLanes, source[first]);
-  }
+  assert(readyCount == pairCount);
   groupCount_ = entries / kLanes;
   return true;
 }

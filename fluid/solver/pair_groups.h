@@ -3,11 +3,15 @@
 // Viscosity updates both velocities of each pair in array order, and the search writes all pairs
 // of one particle one after another, so in array order each pair waits for the one before it and
 // whether it applies is a coin toss for the branch predictor. But a pair depends only on the
-// earlier pairs of its own two particles. A pair's round is one more than the last round of
-// either of its particles; the pairs of one round share no particle, and every particle meets its
-// pairs in array order when the rounds run one after another. Each round is cut into groups of
-// four, so running the groups in order computes exactly the velocities of the array order, bit for
-// bit, four independent pairs at a time.
+// earlier pairs of its own two particles: at most two pairs, its predecessors. A pair is ready
+// once its predecessors are placed; ready pairs share no particle, since only the first unplaced
+// pair of a particle can be ready. Groups are filled from a first-in first-out queue of ready
+// pairs, four at a time, and the pairs a group makes ready join the back of the queue. Running
+// the groups in order then meets every particle's pairs in array order and computes exactly the
+// velocities of the array order, bit for bit, four independent pairs at a time. Only when fewer
+// than four pairs are ready is a group left partly empty, so a liquid's groups are nearly all
+// full. (Putting each pair into the first group with room after its predecessors' needs a few
+// more groups and, since it chains nearly every group to the one before, runs slower.)
 #pragma once
 
 #include <cstdint>
@@ -57,12 +61,15 @@ class PairGroups {
   bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
   bool Regroup(const FluidPair* pairs, int32_t pairCount);
 
-  std::vector<int32_t> nextRound_;  // per particle: the round of its next pair at the earliest
-  std::vector<int32_t> pairRound_;  // per pair: its round
-  std::vector<int32_t> place_;      // per round: its size, then its next place
-  std::vector<uint32_t> joined_;    // per pair of the last grouping: i1 | i2 << 16
-  int32_t joinedCount_ = -1;        // pairs of the last grouping; -1 for none
-  std::vector<int32_t> source_;     // per grouped entry: the pair it holds
+  std::vector<int32_t> last_;     // per particle: the side of its latest pair so far
+  std::vector<int32_t> next_;     // per pair side: the particle's next pair; a pair "none" past
+                                  // the last stands for no pair
+  std::vector<int32_t> waiting_;  // per pair, and "none": its predecessors not yet placed
+  std::vector<int32_t> ready_;    // the queue of ready pairs, each entering once, and room for
+                                  // one more
+  std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
+  int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
+  std::vector<int32_t> source_;   // per grouped entry: the pair it holds
   std::vector<GroupedPair> grouped_;
 };
 

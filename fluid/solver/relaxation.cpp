@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/lanes.h"
 #include "fluid/solver/time_step.h"
 
@@ -45,14 +46,15 @@ struct Coefficients {
 LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
 
 // Measures the neighbours j[0 ... 3] at list places k ... k + 3 from pi, stores what it finds,
-// adds (1 - q)^2 and (1 - q)^3 of the first `summed` of them to the densities, in order, and
-// takes their q into the running lowest and highest q (a q that is not a number into neither).
-// Kept inline so that the running sums stay in registers.
+// adds (1 - q)^2 and (1 - q)^3 of those in `summed` to the densities, in order, and takes their q
+// into the running lowest and highest q (a q that is not a number into neither). The lanes left
+// out add -0, which changes no sum, so no branch depends on how many there are. Kept inline so
+// that the running sums stay in registers.
+template <bool kMasked>
 [[gnu::always_inline]] inline void MeasureGroup(const FluidParticle* particles,
-                                                    const uint32_t* j, int32_t k, int32_t summed,
-                                                    FluidVector2 pi, float g, ListScratch& s,
-                                                    LanePair* densities, Lanes* lowQ,
-                                                    Lanes* highQ) {
+                                                const uint32_t* j, int32_t k, LaneMask summed,
+                                                FluidVector2 pi, float g, ListScratch& s,
+                                                LanePair* densities, Lanes* lowQ, Lanes* highQ) {
   Lanes dx, dy;
   Transpose(LoadPair(ListParticle(particles, j[0]).pos),
             LoadPair(ListParticle(particles, j[1]).pos),
@@ -63,23 +65,23 @@ LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
   const Lanes r = Sqrt(dx * dx + dy * dy);
   const Lanes q = r * g;
   const Lanes bigQ = 1.0f - q;
-  const Lanes bigQ2 = bigQ * bigQ;
-  const Lanes bigQ3 = bigQ * bigQ * bigQ;
+  Lanes bigQ2 = bigQ * bigQ;
+  Lanes bigQ3 = bigQ * bigQ * bigQ;
   StoreLanes(s.q + k, q);
   StoreLanes(s.bigQ + k, bigQ);
   StoreLanes(s.bigQ2 + k, bigQ2);
   StoreLanes(s.nx + k, dx / r);
   StoreLanes(s.ny + k, dy / r);
+  if constexpr (kMasked) {
+    bigQ2 = summed ? bigQ2 : Splat(-0.0f);
+    bigQ3 = summed ? bigQ3 : Splat(-0.0f);
+  }
   LanePair terms[kLanes];
   Interleave(bigQ2, bigQ3, &terms[0], &terms[1], &terms[2], &terms[3]);
-  if (summed == kLanes) {
-    *densities += terms[0];
-    *densities += terms[1];
-    *densities += terms[2];
-    *densities += terms[3];
-  } else {
-    for (int32_t lane = 0; lane < summed; ++lane) *densities += terms[lane];
-  }
+  *densities += terms[0];
+  *densities += terms[1];
+  *densities += terms[2];
+  *densities += terms[3];
   *lowQ = Min(q, *lowQ);
   *highQ = Max(q, *highQ);
 }
@@ -149,8 +151,9 @@ template <bool kMasked>
   }
 }
 
-void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
-                   uint16_t& listCount, const Coefficients& co, ListScratch& s) {
+[[gnu::always_inline]] inline void RelaxParticle(FluidParticle* particles, FluidParticle& pi,
+                                                 uint32_t* list, uint16_t& listCount,
+                                                 const Coefficients& co, ListScratch& s) {
   int32_t n = listCount;
   assert(n <= kMaxNeighbours);
   if (n > 0) PadList(list, n);
@@ -161,11 +164,12 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
   Lanes lowQ = Splat(0.5f);
   Lanes highQ = Splat(0.5f);
   for (int32_t k = 0; k < whole; k += kLanes) {
-    MeasureGroup(particles, list + k, k, kLanes, pi.pos, co.g, s, &densities, &lowQ, &highQ);
+    MeasureGroup<false>(particles, list + k, k, LaneMask{}, pi.pos, co.g, s, &densities, &lowQ,
+                        &highQ);
   }
   if (whole < n) {
-    MeasureGroup(particles, list + whole, whole, n - whole, pi.pos, co.g, s, &densities, &lowQ,
-                 &highQ);
+    MeasureGroup<true>(particles, list + whole, whole, InList(whole, n), pi.pos, co.g, s,
+                       &densities, &lowQ, &highQ);
   }
   if (AnyLane((lowQ <= 0.0f) | (highQ >= 1.0f))) {
     n = DropOutOfRange(particles, list, n, s);
@@ -196,11 +200,10 @@ void RelaxParticle(FluidParticle* particles, FluidParticle& pi, uint32_t* list,
   StorePair(pi.pos, LoadPair(pi.pos) + delta);
 }
 
-}  // namespace
-
-void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
-           const FluidSimulationPars& pars, float dt) {
-  const Coefficients co{0.5f * (dt * dt), 1.0f / pars.h, pars.k, pars.knear, pars.restDensity};
+// Every particle in array order; inline so that each build below compiles it for its own
+// instruction set.
+[[gnu::always_inline]] inline void RelaxAll(FluidParticle* particles, int32_t count,
+                                            NeighbourState& neighbours, const Coefficients& co) {
   ListScratch scratch;
   for (int32_t i = 0; i < count; ++i) {
     FluidParticle& pi = particles[i];
@@ -208,6 +211,24 @@ void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
     RelaxParticle(particles, pi, neighbours.List(pi.index), neighbours.ListCount(pi.index), co,
                   scratch);
   }
+}
+
+void RelaxPortable(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+                   const Coefficients& co) {
+  RelaxAll(particles, count, neighbours, co);
+}
+
+FLUID_SOLVER_AVX2_BUILD void RelaxAvx2(FluidParticle* particles, int32_t count,
+                                       NeighbourState& neighbours, const Coefficients& co) {
+  RelaxAll(particles, count, neighbours, co);
+}
+
+}  // namespace
+
+void Relax(FluidParticle* particles, int32_t count, NeighbourState& neighbours,
+           const FluidSimulationPars& pars, float dt) {
+  const Coefficients co{0.5f * (dt * dt), 1.0f / pars.h, pars.k, pars.knear, pars.restDensity};
+  RunBuild(RelaxPortable, RelaxAvx2, particles, count, neighbours, co);
 }
 
 }  // namespace fluid_solver

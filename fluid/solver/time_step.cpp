@@ -4,13 +4,15 @@
 #include <cmath>
 #include <cstring>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
 namespace {
 
 // The direction and q of four grouped pairs, one lane per pair.
-void LoadGroupedPairs(const GroupedPair* group, Lanes* nx, Lanes* ny, Lanes* q) {
+[[gnu::always_inline]] inline void LoadGroupedPairs(const GroupedPair* group, Lanes* nx, Lanes* ny,
+                                                Lanes* q) {
   Lanes p[kLanes];
   for (int32_t lane = 0; lane < kLanes; ++lane) std::memcpy(&p[lane], &group[lane], sizeof p[lane]);
   const Lanes direction01 = __builtin_shufflevector(p[0], p[1], 1, 5, 2, 6);
@@ -66,9 +68,13 @@ void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pa
   }
 }
 
-void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
-                    const FluidSimulationPars& pars, float dt) {
-  if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
+namespace {
+
+// The grouped viscosity; inline so that each build below compiles it for its own instruction
+// set.
+[[gnu::always_inline]] inline void ViscosityInGroups(FluidParticle* particles,
+                                                     const PairGroups& groups,
+                                                     const FluidSimulationPars& pars, float dt) {
   const Lanes halfDt = Splat(dt * 0.5f);
   const Lanes viscosityA = Splat(pars.viscocityA);
   const Lanes viscosityB = Splat(pars.viscocityB);
@@ -105,6 +111,25 @@ void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
       StorePair(*vb[lane], b[lane]);
     }
   }
+}
+
+void ViscosityInGroupsPortable(FluidParticle* particles, const PairGroups& groups,
+                               const FluidSimulationPars& pars, float dt) {
+  ViscosityInGroups(particles, groups, pars, dt);
+}
+
+FLUID_SOLVER_AVX2_BUILD void ViscosityInGroupsAvx2(FluidParticle* particles,
+                                                   const PairGroups& groups,
+                                                   const FluidSimulationPars& pars, float dt) {
+  ViscosityInGroups(particles, groups, pars, dt);
+}
+
+}  // namespace
+
+void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
+                    const FluidSimulationPars& pars, float dt) {
+  if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
+  RunBuild(ViscosityInGroupsPortable, ViscosityInGroupsAvx2, particles, groups, pars, dt);
 }
 
 void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
