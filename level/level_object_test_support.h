@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -76,6 +77,9 @@ class LevelPiecesTest : public ::testing::Test {
     NameFluidLayers();
     GameObject& fluidObject = GameObject::Create("Fluid");
     fluid = &fluidObject.AddComponent<Fluid>();
+    // The game seeds the random generator when it wakes: from the clock unless a seed is set,
+    // which would make the emitter's placement differ from run to run.
+    Game::SetRandomSeed(1);
     GameObject& gameObject = GameObject::Create("Game");
     gameObject.SetActive(false);
     game = &gameObject.AddComponent<Game>();
@@ -83,7 +87,10 @@ class LevelPiecesTest : public ::testing::Test {
     game->fluid = fluid;
     gameObject.SetActive(true);
   }
-  ~LevelPiecesTest() override { LayerMask::ResetLayerNames(); }
+  ~LevelPiecesTest() override {
+    Game::SetRandomSeed(std::nullopt);
+    LayerMask::ResetLayerNames();
+  }
 
   /// A level root with `paths` (path 0 the outline, later paths channels) and a sprite of
   /// `spriteSize`, placed as a level is when created; rotated by `degrees` and scaled by
