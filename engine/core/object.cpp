@@ -7,14 +7,20 @@ namespace fm {
 
 namespace {
 
-// One entry of the process-wide object table. The generation goes up each time the
-// slot is freed, so a handle to a destroyed object never matches a later tenant.
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::ObjectSlot;
 
 struct ObjectTable {
+  ObjectTable() { Publish(); }
+  ObjectTable(const ObjectTable&) = delete;
+  ObjectTable& operator=(const ObjectTable&) = delete;
+  // Handles read after the table is gone (static destruction) see no objects.
+  ~ObjectTable() { detail::objectSlots = {}; }
+
+  // Points the inline lookup at the entries; called whenever they may have moved.
+  void Publish() {
+    detail::objectSlots = {slots.data(), static_cast<std::uint32_t>(slots.size())};
+  }
+
   std::vector<Slot> slots{Slot{}};  // slot 0 stays empty: the null handle
   std::vector<std::uint32_t> free;
   int nextInstanceId = 1;
@@ -48,6 +54,7 @@ void Object::Register() {
   if (table.free.empty()) {
     slot_ = static_cast<std::uint32_t>(table.slots.size());
     table.slots.push_back(Slot{});
+    table.Publish();
   } else {
     slot_ = table.free.back();
     table.free.pop_back();
@@ -56,16 +63,5 @@ void Object::Register() {
   slot.object = this;
   generation_ = slot.generation;
 }
-
-namespace detail {
-
-Object* LookupObject(std::uint32_t slot, std::uint32_t generation) {
-  const ObjectTable& table = Table();
-  if (slot >= table.slots.size()) return nullptr;
-  const Slot& entry = table.slots[slot];
-  return entry.generation == generation ? entry.object : nullptr;
-}
-
-}  // namespace detail
 
 }  // namespace fm

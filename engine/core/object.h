@@ -49,8 +49,29 @@ void DestroyImmediate(Object* object);
 
 namespace detail {
 
-/// The live object in `slot` if its generation still matches, else null.
-Object* LookupObject(std::uint32_t slot, std::uint32_t generation);
+/// One entry of the process-wide object table. The generation goes up each time the
+/// slot is freed, so a handle to a destroyed object never matches a later tenant.
+struct ObjectSlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+/// Where the object table's entries live; object.cpp keeps it current as the table
+/// grows. Constant-initialised (empty), so handles read it safely at any time.
+struct ObjectSlotView {
+  const ObjectSlot* slots = nullptr;
+  std::uint32_t count = 0;
+};
+inline constinit ObjectSlotView objectSlots{};
+
+/// The live object in `slot` if its generation still matches, else null. Inline, as
+/// handles are read in per-frame paths (collision callbacks, trigger brackets).
+inline Object* LookupObject(std::uint32_t slot, std::uint32_t generation) {
+  const ObjectSlotView view = objectSlots;
+  if (slot >= view.count) return nullptr;
+  const ObjectSlot& entry = view.slots[slot];
+  return entry.generation == generation ? entry.object : nullptr;
+}
 
 }  // namespace detail
 

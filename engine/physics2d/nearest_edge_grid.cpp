@@ -237,7 +237,7 @@ void NearestEdgeGrid::Build(const EdgeGrid& grid) {
                 if (n.distanceSq > far * far) continue;
                 const Segment2D& e = edges[n.edge];
                 if (n.distanceSq <= limit * limit || MinDistanceSquared(box, e, PreparedEdge(e)) <= limit * limit) {
-                    _candidates.push_back(n.edge);
+                    _candidates.push_back({PrepareSegment(e.a.x, e.a.y, e.b.x, e.b.y), n.edge});
                 }
             }
             const std::size_t count = _candidates.size() - first;

@@ -34,6 +34,12 @@ public:
         bool listed = false;        ///< Whether the candidates hold every possible nearest edge.
     };
 
+    /// A nearest-edge candidate: its edge prepared in the local frame, and its index.
+    struct Candidate {
+        PreparedSegment segment;  ///< The edge, ready for unit-scale distance queries.
+        std::uint32_t edge = 0;   ///< Index into the edge grid's edges().
+    };
+
     /// Rebuilds the grid over the edge grid's edges and cells.
     void Build(const EdgeGrid& grid);
 
@@ -46,8 +52,8 @@ public:
         }
         return &_cells[static_cast<std::size_t>(static_cast<int>(y) * _columns + static_cast<int>(x))];
     }
-    /// Indices into the edge grid's edges() of a listed cell's candidates.
-    std::span<const std::uint32_t> Candidates(const Cell& cell) const {
+    /// A listed cell's candidates.
+    std::span<const Candidate> Candidates(const Cell& cell) const {
         return {_candidates.data() + cell.first, cell.count};
     }
 
@@ -56,7 +62,7 @@ public:
 
 private:
     std::vector<Cell> _cells;  // row-major
-    std::vector<std::uint32_t> _candidates;
+    std::vector<Candidate> _candidates;
     Vector2 _origin{0.0f, 0.0f};
     float _inverseCellSize = 1.0f;
     int _columns = 0;

@@ -52,7 +52,9 @@ TEST(NearestEdgeGridTest, CellsKeepTheirPromisesOnRandomPolygonsWithHoles) {
             if (!cell->listed) continue;
             ++listed;
             double best = std::numeric_limits<double>::infinity();
-            for (const std::uint32_t index : near.Candidates(*cell)) best = std::min(best, DistanceToEdge(edges[index], p));
+            for (const auto& candidate : near.Candidates(*cell)) {
+                best = std::min(best, DistanceToEdge(edges[candidate.edge], p));
+            }
             ASSERT_NEAR(best, distance, 1e-9 * (1.0 + distance)) << p.x << ", " << p.y;
         }
     }

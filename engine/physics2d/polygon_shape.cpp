@@ -83,26 +83,19 @@ struct EdgeDistance {
     float distanceSq;
 };
 
-// The scale of a frame that has none: multiplying by its constant ones folds away, and gives
-// the same floats as multiplying by a scale of (1, 1).
-struct UnitScale {
-    static constexpr float x = 1.0f;
-    static constexpr float y = 1.0f;
-};
-
-template <class Scale>
-inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Scale scale, Vector2 q) {
-    const float ax = e.a.x * scale.x;
-    const float ay = e.a.y * scale.y;
-    const float abx = e.b.x * scale.x - ax;
-    const float aby = e.b.y * scale.y - ay;
-    const float aqx = q.x - ax;
-    const float aqy = q.y - ay;
-    const float lengthSq = std::max(abx * abx + aby * aby, std::numeric_limits<float>::min());
-    const float t = std::min(std::max((aqx * abx + aqy * aby) / lengthSq, 0.0f), 1.0f);
-    const float dx = aqx - abx * t;
-    const float dy = aqy - aby * t;
+// The EdgeDistance from q of a segment prepared in the frame of q.
+inline EdgeDistance DistanceToPrepared(const PreparedSegment& s, Vector2 q) {
+    const float aqx = q.x - s.ax;
+    const float aqy = q.y - s.ay;
+    const float t = std::min(std::max((aqx * s.abx + aqy * s.aby) / s.lengthSq, 0.0f), 1.0f);
+    const float dx = aqx - s.abx * t;
+    const float dy = aqy - s.aby * t;
     return {t, dx * dx + dy * dy};
+}
+
+// The EdgeDistance from q of the edge scaled by `scale`.
+inline EdgeDistance DistanceToScaledEdge(const Segment2D& e, Vector2 scale, Vector2 q) {
+    return DistanceToPrepared(PrepareSegment(e.a.x * scale.x, e.a.y * scale.y, e.b.x * scale.x, e.b.y * scale.y), q);
 }
 
 // Keeps in `nearest` the nearest of the edges and the one it held.
@@ -129,31 +122,39 @@ Vector2 PointOn(const Segment2D& e, Vector2 scale, Vector2 q) {
 
 // Keeps in `nearest` the nearest of a cell's candidates, and in `tied` whether another candidate
 // lies exactly as near (then the scan of all edges decides, for its order settles ties).
-template <class Scale>
-void ScanCandidatesScaled(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Scale scale,
-                          Vector2 q, NearestEdge& nearest, bool& tied) {
+// `distance` gives a candidate's EdgeDistance from q.
+template <class Distance>
+void ScanCandidatesWith(std::span<const NearestEdgeGrid::Candidate> candidates, std::span<const Segment2D> edges,
+                        Distance distance, NearestEdge& nearest, bool& tied) {
     float bestSq = std::numeric_limits<float>::infinity();
-    const Segment2D* best = nullptr;
+    constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+    std::uint32_t best = kNone;  // stays so when no distance is below infinity (not a number)
     bool tie = false;
-    for (const std::uint32_t index : candidates) {
-        const Segment2D& e = edges[index];
-        const float distanceSq = DistanceToScaledEdge(e, scale, q).distanceSq;
+    for (const NearestEdgeGrid::Candidate& c : candidates) {
+        const float distanceSq = distance(c).distanceSq;
         const bool better = distanceSq < bestSq;
         tie = better ? false : (tie | (distanceSq == bestSq));
-        best = better ? &e : best;
+        best = better ? c.edge : best;
         bestSq = better ? distanceSq : bestSq;
     }
-    nearest = {bestSq, best};
+    nearest = {bestSq, best == kNone ? nullptr : &edges[best]};
     tied = tie;
 }
 
-void ScanCandidates(std::span<const std::uint32_t> candidates, std::span<const Segment2D> edges, Vector2 scale,
-                    Vector2 q, NearestEdge& nearest, bool& tied) {
-    // Most levels are drawn at their own size.
+void ScanCandidates(std::span<const NearestEdgeGrid::Candidate> candidates, std::span<const Segment2D> edges,
+                    Vector2 scale, Vector2 q, NearestEdge& nearest, bool& tied) {
+    // Most levels are drawn at their own size: their candidates come prepared.
     if (scale == Vector2{1.0f, 1.0f}) {
-        ScanCandidatesScaled(candidates, edges, UnitScale{}, q, nearest, tied);
+        ScanCandidatesWith(
+            candidates, edges, [q](const NearestEdgeGrid::Candidate& c) { return DistanceToPrepared(c.segment, q); },
+            nearest, tied);
     } else {
-        ScanCandidatesScaled(candidates, edges, scale, q, nearest, tied);
+        ScanCandidatesWith(
+            candidates, edges,
+            [&edges, scale, q](const NearestEdgeGrid::Candidate& c) {
+                return DistanceToScaledEdge(edges[c.edge], scale, q);
+            },
+            nearest, tied);
     }
 }
 

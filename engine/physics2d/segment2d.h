@@ -13,6 +13,7 @@
 #include <glm/geometric.hpp>
 
 #include <algorithm>
+#include <limits>
 
 namespace fm {
 
@@ -21,6 +22,22 @@ struct Segment2D {
     Vector2 a{0.0f, 0.0f};  ///< Start point.
     Vector2 b{0.0f, 0.0f};  ///< End point.
 };
+
+/// A segment ready for nearest-point queries: start, direction and squared length.
+struct PreparedSegment {
+    float ax = 0.0f;        ///< Start x.
+    float ay = 0.0f;        ///< Start y.
+    float abx = 0.0f;       ///< Direction x (end minus start).
+    float aby = 0.0f;       ///< Direction y.
+    float lengthSq = 0.0f;  ///< Squared length, at least the smallest normal float.
+};
+
+/// The segment from (ax, ay) to (bx, by), prepared; the same floats wherever it is made.
+inline PreparedSegment PrepareSegment(float ax, float ay, float bx, float by) {
+    const float abx = bx - ax;
+    const float aby = by - ay;
+    return {ax, ay, abx, aby, std::max(abx * abx + aby * aby, std::numeric_limits<float>::min())};
+}
 
 /// The point of segment ab nearest to p.
 inline Vector2 ClosestPointOnSegment(Vector2 a, Vector2 b, Vector2 p) {
