@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace fluid_solver {
 namespace {
@@ -75,7 +76,10 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   // Pair sides 2 k and 2 k + 1 for the real pairs, then one side per particle's own pair.
   const int32_t none = pairCount;
   const int32_t ownSides = 2 * pairCount;
-  for (int32_t p = 0; p < capacity_; ++p) last[p] = ownSides + p;
+  for (int32_t p = 0; p < capacity_; ++p) {
+    last[p] = ownSides + p;
+    next[ownSides + p] = none;
+  }
   waiting[none] = std::numeric_limits<int32_t>::max();
 
   int32_t* __restrict source = source_.data();
@@ -92,32 +96,50 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
 
     // Links: each pair becomes the successor of the latest pair of each of its particles. The
     // search writes the pairs of one first particle in a row, so that particle's latest pair
-    // stays in a register. A pair waiting for no one is ready at once.
+    // stays in a register. In the first window every pair waits for two, and placing the
+    // particles' own pairs then fills the queue; later, a pair waiting for no one is ready at
+    // once.
     int32_t readyCount = 0;
-    for (int32_t k = windowStart; k < windowEnd; ++k) {
-      const uint32_t ab = Joined(pairs[k]);
-      joined[k] = ab;
-      const uint32_t a = ab & 0xffffu;
-      const uint32_t b = ab >> 16;
-      if (a != currentA) {
-        last[currentA] = latestA;
-        currentA = a;
-        latestA = last[a];
+    const auto link = [&](auto firstWindow) {
+      for (int32_t k = windowStart; k < windowEnd; ++k) {
+        const uint32_t ab = Joined(pairs[k]);
+        joined[k] = ab;
+        const uint32_t a = ab & 0xffffu;
+        const uint32_t b = ab >> 16;
+        if (a != currentA) {
+          last[currentA] = latestA;
+          currentA = a;
+          latestA = last[a];
+        }
+        const int32_t latestB = last[b];
+        next[2 * k] = none;
+        next[2 * k + 1] = none;
+        next[latestA] = k;
+        next[latestB] = k;
+        if constexpr (firstWindow) {
+          waiting[k] = 2;
+        } else {
+          // Unsigned: sides of earlier windows wrap round to large values, like the own pairs'.
+          const int32_t waits =
+              (static_cast<uint32_t>(latestA) - placedBelow < pendingSides ? 1 : 0) +
+              (static_cast<uint32_t>(latestB) - placedBelow < pendingSides ? 1 : 0);
+          waiting[k] = waits;
+          ready[readyCount] = k;
+          readyCount += waits == 0 ? 1 : 0;
+        }
+        latestA = 2 * k;
+        last[b] = 2 * k + 1;
       }
-      const int32_t latestB = last[b];
-      next[2 * k] = none;
-      next[2 * k + 1] = none;
-      next[latestA] = k;
-      next[latestB] = k;
-      // Unsigned: sides of earlier windows wrap round to large values, like the own pairs'.
-      const int32_t waits =
-          (static_cast<uint32_t>(latestA) - placedBelow < pendingSides ? 1 : 0) +
-          (static_cast<uint32_t>(latestB) - placedBelow < pendingSides ? 1 : 0);
-      waiting[k] = waits;
-      ready[readyCount] = k;
-      readyCount += waits == 0 ? 1 : 0;
-      latestA = 2 * k;
-      last[b] = 2 * k + 1;
+    };
+    if (windowStart == 0) {
+      link(std::true_type{});
+      for (int32_t p = 0; p < capacity_; ++p) {
+        const int32_t first = next[ownSides + p];
+        ready[readyCount] = first;
+        readyCount += --waiting[first] == 0 ? 1 : 0;
+      }
+    } else {
+      link(std::false_type{});
     }
 
     // Groups: the next four ready pairs, or as many as there are, the rest of the group
