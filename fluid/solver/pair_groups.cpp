@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cstring>
 #include <limits>
+#include <type_traits>
 
 namespace fluid_solver {
 namespace {
@@ -15,16 +16,17 @@ uint32_t Joined(const FluidPair& pair) {
 
 }  // namespace
 
-PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs)
+PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t window)
     : capacity_(std::max(particleCapacity, 1)),
       maxPairs_(std::max(maxPairs, 0)),
       // Twice the groups that full groups would need; liquids need a few per cent more.
       maxGroups_(maxPairs_ / 2 + 1),
+      window_(std::max(std::min(window, maxPairs_), 1)),
       last_(static_cast<size_t>(capacity_)),
       // Two sides per pair, then one per particle's own pair.
       next_(2 * static_cast<size_t>(maxPairs_) + static_cast<size_t>(capacity_)),
       waiting_(static_cast<size_t>(maxPairs_) + 1),
-      ready_(static_cast<size_t>(maxPairs_) + 1),
+      ready_(static_cast<size_t>(window_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
       source_(static_cast<size_t>(maxGroups_) * kLanes),
       grouped_(source_.size()) {}
@@ -59,7 +61,9 @@ bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) co
 
 // Every particle starts with a pair of its own that is placed before all others, one past the
 // real pairs; its successor is the particle's first pair. So every real pair has exactly two
-// predecessors and the links need no branches; placing the particles' own pairs fills the queue.
+// predecessors and the links need no branches. Each window is linked and then grouped while its
+// pairs are in cache: a pair whose predecessor lies in a window already grouped (or is a
+// particle's own pair) counts that predecessor as placed when it is linked.
 bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   groupCount_ = 0;
   joinedCount_ = pairCount;
@@ -78,71 +82,99 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   }
   waiting[none] = std::numeric_limits<int32_t>::max();
 
-  // Links: each pair becomes the successor of the latest pair of each of its particles. The
-  // search writes the pairs of one first particle in a row, so that particle's latest pair stays
-  // in a register.
-  uint32_t currentA = pairs[0].i1;
-  int32_t latestA = last[currentA];
-  for (int32_t k = 0; k < pairCount; ++k) {
-    const uint32_t ab = Joined(pairs[k]);
-    joined[k] = ab;
-    const uint32_t a = ab & 0xffffu;
-    const uint32_t b = ab >> 16;
-    if (a != currentA) {
-      last[currentA] = latestA;
-      currentA = a;
-      latestA = last[a];
-    }
-    next[2 * k] = none;
-    next[2 * k + 1] = none;
-    next[latestA] = k;
-    next[last[b]] = k;
-    latestA = 2 * k;
-    last[b] = 2 * k + 1;
-    waiting[k] = 2;
-  }
-
-  // The particles' own pairs, then groups: the next four ready pairs, or as many as there are,
-  // the rest of the group repeating its first; the pairs whose last predecessor a group placed
-  // join the back of the queue.
-  int32_t readyCount = 0;
-  for (int32_t p = 0; p < capacity_; ++p) {
-    const int32_t first = next[ownSides + p];
-    ready[readyCount] = first;
-    readyCount += --waiting[first] == 0 ? 1 : 0;
-  }
   int32_t* __restrict source = source_.data();
   GroupedPair* __restrict grouped = grouped_.data();
   const int32_t roomEntries = maxGroups_ * kLanes;
   int32_t entries = 0;
-  int32_t head = 0;
-  while (head < readyCount) {
-    if (entries == roomEntries) return false;
-    const int32_t taken = std::min(kLanes, readyCount - head);
-    const int32_t* group = ready + head;
-    if (taken == kLanes) {
-      std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
+  uint32_t currentA = pairs[0].i1;
+  int32_t latestA = last[currentA];
+  for (int32_t windowStart = 0; windowStart < pairCount; windowStart += window_) {
+    const int32_t windowEnd = std::min(pairCount, windowStart + window_);
+    // Sides below this one, or of the particles' own pairs, are placed.
+    const uint32_t placedBelow = 2 * static_cast<uint32_t>(windowStart);
+    const uint32_t pendingSides = static_cast<uint32_t>(ownSides) - placedBelow;
+
+    // Links: each pair becomes the successor of the latest pair of each of its particles. The
+    // search writes the pairs of one first particle in a row, so that particle's latest pair
+    // stays in a register. In the first window every pair waits for two, and placing the
+    // particles' own pairs then fills the queue; later, a pair waiting for no one is ready at
+    // once.
+    int32_t readyCount = 0;
+    const auto link = [&](auto firstWindow) {
+      for (int32_t k = windowStart; k < windowEnd; ++k) {
+        const uint32_t ab = Joined(pairs[k]);
+        joined[k] = ab;
+        const uint32_t a = ab & 0xffffu;
+        const uint32_t b = ab >> 16;
+        if (a != currentA) {
+          last[currentA] = latestA;
+          currentA = a;
+          latestA = last[a];
+        }
+        const int32_t latestB = last[b];
+        next[2 * k] = none;
+        next[2 * k + 1] = none;
+        next[latestA] = k;
+        next[latestB] = k;
+        if constexpr (firstWindow) {
+          waiting[k] = 2;
+        } else {
+          // Unsigned: sides of earlier windows wrap round to large values, like the own pairs'.
+          const int32_t waits =
+              (static_cast<uint32_t>(latestA) - placedBelow < pendingSides ? 1 : 0) +
+              (static_cast<uint32_t>(latestB) - placedBelow < pendingSides ? 1 : 0);
+          waiting[k] = waits;
+          ready[readyCount] = k;
+          readyCount += waits == 0 ? 1 : 0;
+        }
+        latestA = 2 * k;
+        last[b] = 2 * k + 1;
+      }
+    };
+    if (windowStart == 0) {
+      link(std::true_type{});
+      for (int32_t p = 0; p < capacity_; ++p) {
+        const int32_t first = next[ownSides + p];
+        ready[readyCount] = first;
+        readyCount += --waiting[first] == 0 ? 1 : 0;
+      }
     } else {
+      link(std::false_type{});
+    }
+
+    // Groups: the next four ready pairs, or as many as there are, the rest of the group
+    // repeating its first; the pairs whose last predecessor a group placed join the back of
+    // the queue. Successors known so far all lie in this window.
+    int32_t head = 0;
+    while (head < readyCount) {
+      if (entries == roomEntries) return false;
+      const int32_t taken = std::min(kLanes, readyCount - head);
+      const int32_t* group = ready + head;
+      if (taken == kLanes) {
+        std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
+      } else {
+        for (int32_t lane = 0; lane < kLanes; ++lane) {
+          source[entries + lane] = group[lane < taken ? lane : 0];
+        }
+      }
       for (int32_t lane = 0; lane < kLanes; ++lane) {
-        source[entries + lane] = group[lane < taken ? lane : 0];
+        std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]],
+                    sizeof(GroupedPair));
+      }
+      head += taken;
+      entries += kLanes;
+      for (int32_t t = 0; t < taken; ++t) {
+        const int32_t k = group[t];
+        const int32_t afterA = next[2 * k];
+        const int32_t afterB = next[2 * k + 1];
+        ready[readyCount] = afterA;
+        readyCount += --waiting[afterA] == 0 ? 1 : 0;
+        ready[readyCount] = afterB;
+        readyCount += --waiting[afterB] == 0 ? 1 : 0;
       }
     }
-    for (int32_t lane = 0; lane < kLanes; ++lane) {
-      std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]], sizeof(GroupedPair));
-    }
-    head += taken;
-    entries += kLanes;
-    for (int32_t t = 0; t < taken; ++t) {
-      const int32_t k = group[t];
-      const int32_t afterA = next[2 * k];
-      const int32_t afterB = next[2 * k + 1];
-      ready[readyCount] = afterA;
-      readyCount += --waiting[afterA] == 0 ? 1 : 0;
-      ready[readyCount] = afterB;
-      readyCount += --waiting[afterB] == 0 ? 1 : 0;
-    }
+    assert(readyCount == windowEnd - windowStart);
   }
-  assert(readyCount == pairCount);
   groupCount_ = entries / kLanes;
   return true;
 }

@@ -12,6 +12,12 @@
 // than four pairs are ready is a group left partly empty, so a liquid's groups are nearly all
 // full. (Putting each pair into the first group with room after its predecessors' needs a few
 // more groups and, since it chains nearly every group to the one before, runs slower.)
+//
+// A queue over all pairs would sweep every wave of ready pairs across the whole liquid, which for
+// a large liquid means the whole pair array and particle array once per wave, out of cache. So
+// the pairs are grouped a window of consecutive pairs at a time: a window's pairs enter the
+// queue only once the windows before it are placed, and the groups of one window touch only a
+// cache-sized stretch of pairs and particles. A game-sized liquid fits in one window.
 #pragma once
 
 #include <cstdint>
@@ -37,8 +43,12 @@ static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
 /// The pairs of one search in groups of kLanes pairs.
 class PairGroups {
  public:
-  /// Room for the pairs of up to maxPairs among particleCapacity particles.
-  PairGroups(int32_t particleCapacity, int32_t maxPairs);
+  /// Consecutive pairs grouped together by default: about a cache's worth of pairs and particles.
+  static constexpr int32_t kDefaultWindow = 4096;
+
+  /// Room for the pairs of up to maxPairs among particleCapacity particles, grouped window pairs
+  /// at a time.
+  PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t window = kDefaultWindow);
 
   /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity. Returns false,
   /// leaving no groups, when the rounds need more groups than there is room for.
@@ -56,6 +66,7 @@ class PairGroups {
   int32_t capacity_;
   int32_t maxPairs_;
   int32_t maxGroups_;
+  int32_t window_;
   int32_t groupCount_ = 0;
   bool keptGrouping_ = false;
   bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
@@ -65,8 +76,8 @@ class PairGroups {
   std::vector<int32_t> next_;     // per pair side: the particle's next pair; a pair "none" past
                                   // the last stands for no pair
   std::vector<int32_t> waiting_;  // per pair, and "none": its predecessors not yet placed
-  std::vector<int32_t> ready_;    // the queue of ready pairs, each entering once, and room for
-                                  // one more
+  std::vector<int32_t> ready_;    // the queue of one window's ready pairs, each entering once,
+                                  // and room for one more
   std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
   int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
   std::vector<int32_t> source_;   // per grouped entry: the pair it holds

@@ -37,7 +37,8 @@ struct PairedCloud {
 TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
   PairedCloud cloud(300, 120.0f, 7);
   ASSERT_GT(cloud.pairCount, 800);
-  PairGroups groups(300, cloud.pairCount);
+  // Small windows, so that many particles' pairs lie in more than one.
+  PairGroups groups(300, 2 * cloud.pairCount, 13);
   ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
 
   // Where each pair of the array went, found by its fields (pairs are distinct).
@@ -91,19 +92,22 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
     cloud.pars.viscocityB = 0.3f;
     cloud.pars.maxDisplacement = c.maxDisplacement;
     std::vector<FluidParticle> inArrayOrder = cloud.particles;
-    std::vector<FluidParticle> inGroups = cloud.particles;
-    PairGroups groups(c.count, cloud.pairCount);
-    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name;
     ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), cloud.pairCount, cloud.pars, 0.075f);
-    ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
-    EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
-                          inGroups.size() * sizeof(FluidParticle)),
-              0)
-        << c.name;
-    EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
-                          inGroups.size() * sizeof(FluidParticle)),
-              0)
-        << c.name << ": the viscosity changed nothing";
+    // One window for all pairs, then windows that split particles' pairs between them.
+    for (int32_t window : {PairGroups::kDefaultWindow, 97, 5}) {
+      std::vector<FluidParticle> inGroups = cloud.particles;
+      PairGroups groups(c.count, 2 * cloud.pairCount, window);
+      ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
+      ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
+      EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
+                            inGroups.size() * sizeof(FluidParticle)),
+                0)
+          << c.name << ", window " << window;
+      EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
+                            inGroups.size() * sizeof(FluidParticle)),
+                0)
+          << c.name << ": the viscosity changed nothing";
+    }
   }
 }
 
