@@ -24,7 +24,7 @@ TEST(BotInTheGame, ClosesTheRateScreenOverALevelAndPlaysIt) {
   const kit::TestTempDir data;
   ASSERT_TRUE(PrepareDataFolder(data.Path().string(), false));
   {
-    GameStartup startup({.development = false, .seed = 1, .firstLevel = "", .loadingPause = false});
+    GameStartup startup({.seed = 1, .firstLevel = "", .loadingPause = false});
     ASSERT_TRUE(startup.OpenLoadingScene());
     autoplay::GameDriver driver(startup.engine(), kAssets / "levels", kSeconds);
     const kit::Result<std::string> opened = driver.OpenedLevel();

@@ -16,7 +16,6 @@ namespace fm {
 
 /// How the game starts.
 struct StartupSettings {
-  bool development = false;            ///< Development environment: extra logging and shortcuts.
   std::optional<std::uint32_t> seed;   ///< Seed of the random generator; none: the local time.
   std::string firstLevel;              ///< Level to open first; empty: the catalogue's choice.
   bool loadingPause = true;            ///< The loading scene's pause at start (tools skip it).

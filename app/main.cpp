@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
   }
   if (!options.headless) std::fputs("no window yet: running headless\n", stderr);
 
-  fm::GameStartup game({.development = development, .seed = options.seed, .firstLevel = options.level});
+  fm::GameStartup game({.seed = options.seed, .firstLevel = options.level});
   kit::Kit::Instance()->SetUrlOpener([](const std::string& url) { return fm::OpenURL(url); });
   if (fm::Status loading = game.OpenLoadingScene(); !loading) {
     std::fprintf(stderr, "fluidmaze: %s\n", loading.message().c_str());
