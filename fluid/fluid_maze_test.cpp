@@ -13,6 +13,7 @@
 #include "engine/physics2d/polygon_collider2d.h"
 #include "fluid/fluid_emitter.h"
 #include "fluid/fluid_test_support.h"
+#include "render/utils.h"
 
 namespace fm {
 namespace {
@@ -41,17 +42,6 @@ const nlohmann::json& ComponentOf(const nlohmann::json& object, const char* type
 
 Vector3 Vec3(const nlohmann::json& value) {
   return {value.at(0).get<float>(), value.at(1).get<float>(), value.at(2).get<float>()};
-}
-
-// Even-odd containment in one closed path.
-bool InsidePath(const std::vector<Vector2>& path, Vector2 p) {
-  bool inside = false;
-  for (std::size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
-    const Vector2 a = path[i];
-    const Vector2 b = path[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-  }
-  return inside;
 }
 
 class FluidMazeTest : public FluidTest {
@@ -98,7 +88,7 @@ TEST_F(FluidMazeTest, LiquidStaysInTheChannelsOfATurningMaze) {
       const Vector3 local = level->transform().InverseTransformPoint({p.x, p.y, 0.0f});
       const char* fault = !std::isfinite(p.x) || !std::isfinite(p.y) ? "not a number"
                           : maze->OverlapPoint({p.x, p.y})            ? "inside the solid area"
-                          : !InsidePath(maze->GetPath(0), {local.x, local.y}) ? "outside the maze"
+                          : !Utils::PolygonContainsPoint2(maze->GetPath(0), {local.x, local.y}) ? "outside the maze"
                                                                              : nullptr;
       if (fault != nullptr) {
         worstFrame = frame;

@@ -5,21 +5,13 @@
 
 #include <glm/geometric.hpp>
 
+#include "render/utils.h"
+
 namespace fm::autoplay {
 namespace {
 
 // Side of a grid cell in level units.
 constexpr float kCellSize = 16.0f;
-
-bool InsidePath(const std::vector<Vector2>& path, Vector2 p) {
-  bool inside = false;
-  for (std::size_t i = 0, j = path.size() - 1; i < path.size(); j = i++) {
-    const Vector2 a = path[i];
-    const Vector2 b = path[j];
-    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) inside = !inside;
-  }
-  return inside;
-}
 
 float Cross(Vector2 a, Vector2 b) { return a.x * b.y - a.y * b.x; }
 
@@ -65,12 +57,12 @@ void MazeGeometry::CellOf(Vector2 p, int& x, int& y) const {
   y = std::clamp(static_cast<int>(std::floor((p.y - low_.y) / cell_)), 0, rows_ - 1);
 }
 
-bool MazeGeometry::InsideOutline(Vector2 p) const { return !paths_.empty() && InsidePath(paths_[0], p); }
+bool MazeGeometry::InsideOutline(Vector2 p) const { return !paths_.empty() && Utils::PolygonContainsPoint2(paths_[0], p); }
 
 bool MazeGeometry::IsFree(Vector2 p) const {
   if (!InsideOutline(p)) return false;
   bool solid = true;  // inside the outline
-  for (std::size_t i = 1; i < paths_.size(); ++i) solid = solid != InsidePath(paths_[i], p);
+  for (std::size_t i = 1; i < paths_.size(); ++i) solid = solid != Utils::PolygonContainsPoint2(paths_[i], p);
   return !solid;
 }
 
