@@ -41,9 +41,9 @@ void SpecialColliders::AddSpecialCollider(Collider2D* collider, ISpecialFluidCol
   }
 }
 
-bool SpecialColliders::IsLive(const Entry& entry) const {
-  return entry.collider.get() != nullptr && (!entry.hasOwner || entry.owner.get() != nullptr);
-}
+bool SpecialColliders::OwnerLive(const Entry& entry) const { return !entry.hasOwner || entry.owner.get() != nullptr; }
+
+bool SpecialColliders::IsLive(const Entry& entry) const { return entry.collider.get() != nullptr && OwnerLive(entry); }
 
 void SpecialColliders::OnStartSpecialCollissions() {
   for (const Entry& entry : _specialColliders) {
@@ -57,7 +57,7 @@ void SpecialColliders::OnSpecialCollission(std::int32_t particleIdx, Collider2D*
   const Entry& entry = _specialColliders[found->second];
   // The key may be the address of a destroyed collider that a new one now occupies. A live
   // `hit` that matches is the entry's live collider, so only the implementer is left to check.
-  if (entry.collider.get() != hit || (entry.hasOwner && entry.owner.get() == nullptr)) return;
+  if (entry.collider.get() != hit || !OwnerLive(entry)) return;
   entry.special->OnCollideWithParticle(particleIdx, hit);
 }
 

@@ -59,6 +59,9 @@ class SpecialColliders {
     bool hasOwner = false;  // false for an implementer that is no engine object
   };
 
+  // Whether the entry's implementer, when it has one, still exists.
+  bool OwnerLive(const Entry& entry) const;
+  // Whether both the collider and the implementer still exist.
   bool IsLive(const Entry& entry) const;
 
   std::vector<Entry> _specialColliders;                           // registration order
