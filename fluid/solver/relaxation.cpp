@@ -4,11 +4,12 @@
 // sums its densities and pushes its neighbours apart or together. The particles depend on each
 // other through the positions they move, so the lanes run across the neighbours of one particle:
 // the offsets, distances and pushes of four neighbours at once, each lane the scalar formula. The
-// densities and the particle's own displacement are sums, which keep list order.
+// densities and the particle's own displacement are sums, which keep list order; they are the
+// chains every particle waits on, so they take exactly one step per neighbour.
 //
 // A list's last group of four is filled up with its last entry (in the list's padding and in the
-// scratch): the extra lanes measure that neighbour again, write the same cached values again and
-// push it by -0, which changes no bits.
+// scratch): the extra lanes measure that neighbour again, which changes nothing, and take part in
+// neither sum nor push.
 #include <algorithm>
 #include <cassert>
 #include <cmath>
@@ -21,14 +22,13 @@
 namespace fluid_solver {
 namespace {
 
-// Room for a full list, in whole groups of lanes.
+// Room for a full list, in whole groups of four.
 constexpr int32_t kScratchEntries = (kMaxNeighbours + kLanes - 1) / kLanes * kLanes;
 
-// What the measurement found for each entry of one list, in list order.
+// What the measurement found for each entry of one list, in list order. (1 - q) and its square
+// are recomputed from q where needed, which gives the same bits and keeps the stores few.
 struct ListScratch {
   alignas(16) float q[kScratchEntries];
-  alignas(16) float bigQ[kScratchEntries];
-  alignas(16) float bigQ2[kScratchEntries];
   alignas(16) float nx[kScratchEntries];
   alignas(16) float ny[kScratchEntries];
 };
@@ -46,13 +46,17 @@ struct Coefficients {
 LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
 
 // Measures the neighbours j[0 ... 3] at list places k ... k + 3 from pi, stores what it finds,
-// adds (1 - q)^2 and (1 - q)^3 of those in `summed` to the densities, in order, and takes their q
-// into the running lowest and highest q (a q that is not a number into neither). The lanes left
-// out add -0, which changes no sum, so no branch depends on how many there are. Kept inline so
-// that the running sums stay in registers.
-template <bool kMasked>
+// adds (1 - q)^2 and (1 - q)^3 of the first `listed` of them to the densities, in order,
+// and takes their q into the running lowest and highest q (a q that is not a number into
+// neither). A filled-up group measures its last entry again in the other lanes, which changes
+// neither bound, and adds only its listed lanes: the sums are the particle's longest chain of
+// waiting, so it runs no longer than the list. The first group of a list starts the sums with
+// its first term rather than adding it to zero: the same bits, since a term is never -0 unless
+// its q is at least 1, and then the list is pruned and summed again. Kept inline so that the
+// running sums stay in registers.
+template <bool kFilledUp, bool kFirst>
 [[gnu::always_inline]] inline void MeasureGroup(const FluidParticle* particles,
-                                                const uint32_t* j, int32_t k, LaneMask summed,
+                                                const uint32_t* j, int32_t k, int32_t listed,
                                                 FluidVector2 pi, float g, ListScratch& s,
                                                 LanePair* densities, Lanes* lowQ, Lanes* highQ) {
   Lanes dx, dy;
@@ -65,23 +69,18 @@ template <bool kMasked>
   const Lanes r = Sqrt(dx * dx + dy * dy);
   const Lanes q = r * g;
   const Lanes bigQ = 1.0f - q;
-  Lanes bigQ2 = bigQ * bigQ;
-  Lanes bigQ3 = bigQ * bigQ * bigQ;
+  const Lanes bigQ2 = bigQ * bigQ;
+  const Lanes bigQ3 = bigQ * bigQ * bigQ;
   StoreLanes(s.q + k, q);
-  StoreLanes(s.bigQ + k, bigQ);
-  StoreLanes(s.bigQ2 + k, bigQ2);
   StoreLanes(s.nx + k, dx / r);
   StoreLanes(s.ny + k, dy / r);
-  if constexpr (kMasked) {
-    bigQ2 = summed ? bigQ2 : Splat(-0.0f);
-    bigQ3 = summed ? bigQ3 : Splat(-0.0f);
-  }
   LanePair terms[kLanes];
   Interleave(bigQ2, bigQ3, &terms[0], &terms[1], &terms[2], &terms[3]);
-  *densities += terms[0];
-  *densities += terms[1];
-  *densities += terms[2];
-  *densities += terms[3];
+  *densities = kFirst ? terms[0] : *densities + terms[0];
+#pragma GCC unroll 4
+  for (int32_t lane = 1; lane < kLanes; ++lane) {
+    if (!kFilledUp || lane < listed) *densities += terms[lane];
+  }
   *lowQ = Min(q, *lowQ);
   *highQ = Max(q, *highQ);
 }
@@ -104,8 +103,6 @@ int32_t DropOutOfRange(FluidParticle* particles, uint32_t* list, int32_t n, List
     --n;
     list[k] = list[n];
     s.q[k] = s.q[n];
-    s.bigQ[k] = s.bigQ[n];
-    s.bigQ2[k] = s.bigQ2[n];
     s.nx[k] = s.nx[n];
     s.ny[k] = s.ny[n];
   }
@@ -113,37 +110,39 @@ int32_t DropOutOfRange(FluidParticle* particles, uint32_t* list, int32_t n, List
   if (n > 0) PadList(list, n);
   for (int32_t k = n; n > 0 && k % kLanes != 0; ++k) {
     s.q[k] = s.q[n - 1];
-    s.bigQ[k] = s.bigQ[n - 1];
-    s.bigQ2[k] = s.bigQ2[n - 1];
     s.nx[k] = s.nx[n - 1];
     s.ny[k] = s.ny[n - 1];
   }
   return n;
 }
 
-// Pushes the neighbours j[0 ... 3] at list places k ... k + 3 and takes the pushes off the
-// particle's own displacement, in order. Lanes outside `pushed` push by -0.
-template <bool kMasked>
+// Pushes the first `listed` of the neighbours j[0 ... 3] at list places k ... k + 3 and takes
+// the pushes off the particle's own displacement, in order; lanes outside `pushed` push by -0.
+// The lanes of a filled-up group past its listed ones are left alone, which keeps the last
+// neighbour's position and the particle's displacement from waiting on pushes of nothing.
+template <bool kFilledUp>
 [[gnu::always_inline]] inline void PushGroup(FluidParticle* particles, const uint32_t* j,
-                                             int32_t k, LaneMask pushed, float pressure,
-                                             float pressureNear, float c, const ListScratch& s,
-                                             LanePair* delta) {
-  const Lanes bigQ = LoadLanes(s.bigQ + k);
+                                             int32_t k, int32_t listed, LaneMask pushed,
+                                             float pressure, float pressureNear, float c,
+                                             const ListScratch& s, LanePair* delta) {
+  const Lanes q = LoadLanes(s.q + k);
+  const Lanes bigQ = 1.0f - q;
   const Lanes nx = LoadLanes(s.nx + k);
   const Lanes ny = LoadLanes(s.ny + k);
-  const Lanes t = c * (pressure * bigQ + pressureNear * LoadLanes(s.bigQ2 + k));
+  const Lanes t = c * (pressure * bigQ + pressureNear * (bigQ * bigQ));
   Lanes px = t * nx;
   Lanes py = t * ny;
-  if constexpr (kMasked) {
+  if constexpr (kFilledUp) {
     px = pushed ? px : Splat(-0.0f);
     py = pushed ? py : Splat(-0.0f);
   }
   LanePair push[kLanes];
   Interleave(px, py, &push[0], &push[1], &push[2], &push[3]);
   Lanes cached[kLanes];
-  Interleave4(nx, ny, LoadLanes(s.q + k), bigQ, cached);
+  Interleave4(nx, ny, q, bigQ, cached);
 #pragma GCC unroll 4
   for (int32_t lane = 0; lane < kLanes; ++lane) {
+    if (kFilledUp && lane >= listed) break;
     FluidParticle& pj = ListParticle(particles, j[lane]);
     std::memcpy(&pj.cachedValues, &cached[lane], sizeof pj.cachedValues);
     StorePair(pj.pos, LoadPair(pj.pos) + push[lane]);
@@ -151,31 +150,44 @@ template <bool kMasked>
   }
 }
 
+// Relaxes one particle: its list in groups of four, the last one filled up.
 [[gnu::always_inline]] inline void RelaxParticle(FluidParticle* particles, FluidParticle& pi,
                                                  uint32_t* list, uint16_t& listCount,
-                                                 const Coefficients& co, ListScratch& s) {
+                                                 const Coefficients co, ListScratch& s) {
   int32_t n = listCount;
   assert(n <= kMaxNeighbours);
   if (n > 0) PadList(list, n);
   const int32_t whole = n / kLanes * kLanes;
   // Positions do not change until the pressure is applied, so all offsets can be taken first.
+  // The first group starts the sums, every later one adds to them.
   LanePair densities{0.0f, 0.0f};
   // The filled-up lanes repeat the last entry's q, so they change neither bound.
   Lanes lowQ = Splat(0.5f);
   Lanes highQ = Splat(0.5f);
-  for (int32_t k = 0; k < whole; k += kLanes) {
-    MeasureGroup<false>(particles, list + k, k, LaneMask{}, pi.pos, co.g, s, &densities, &lowQ,
-                        &highQ);
+  const FluidVector2 p = pi.pos;
+  if (whole > 0) {
+    MeasureGroup<false, true>(particles, list, 0, kLanes, p, co.g, s, &densities, &lowQ, &highQ);
+  }
+  for (int32_t k = kLanes; k < whole; k += kLanes) {
+    MeasureGroup<false, false>(particles, list + k, k, kLanes, p, co.g, s, &densities, &lowQ,
+                               &highQ);
   }
   if (whole < n) {
-    MeasureGroup<true>(particles, list + whole, whole, InList(whole, n), pi.pos, co.g, s,
-                       &densities, &lowQ, &highQ);
+    if (whole == 0) {
+      MeasureGroup<true, true>(particles, list, 0, n, p, co.g, s, &densities, &lowQ, &highQ);
+    } else {
+      MeasureGroup<true, false>(particles, list + whole, whole, n - whole, p, co.g, s, &densities,
+                                &lowQ, &highQ);
+    }
   }
   if (AnyLane((lowQ <= 0.0f) | (highQ >= 1.0f))) {
     n = DropOutOfRange(particles, list, n, s);
     listCount = static_cast<uint16_t>(n);
     densities = LanePair{0.0f, 0.0f};
-    for (int32_t k = 0; k < n; ++k) densities += LanePair{s.bigQ2[k], s.bigQ2[k] * s.bigQ[k]};
+    for (int32_t k = 0; k < n; ++k) {
+      const float bigQ = 1.0f - s.q[k];
+      densities += LanePair{bigQ * bigQ, bigQ * bigQ * bigQ};
+    }
   }
   const float rho = densities[0];
   const float rhoNear = densities[1];
@@ -189,21 +201,23 @@ template <bool kMasked>
   LanePair delta{0.0f, 0.0f};
   const int32_t pushedWhole = checkRange ? 0 : n / kLanes * kLanes;
   for (int32_t k = 0; k < pushedWhole; k += kLanes) {
-    PushGroup<false>(particles, list + k, k, LaneMask{}, pressure, pressureNear, co.c, s, &delta);
+    PushGroup<false>(particles, list + k, k, kLanes, LaneMask{}, pressure, pressureNear, co.c, s,
+                     &delta);
   }
   for (int32_t k = pushedWhole; k < n; k += kLanes) {
     const Lanes q = LoadLanes(s.q + k);
     LaneMask pushed = InList(k, n);
     if (checkRange) pushed &= (q > 0.0f) & (q < 1.0f);
-    PushGroup<true>(particles, list + k, k, pushed, pressure, pressureNear, co.c, s, &delta);
+    PushGroup<true>(particles, list + k, k, n - k, pushed, pressure, pressureNear, co.c, s,
+                    &delta);
   }
   StorePair(pi.pos, LoadPair(pi.pos) + delta);
 }
 
 // Every particle in array order; inline so that each build below compiles it for its own
-// instruction set.
+// instruction set. The coefficients are a local copy, which the particle stores cannot alias.
 [[gnu::always_inline]] inline void RelaxAll(FluidParticle* particles, int32_t count,
-                                            NeighbourState& neighbours, const Coefficients& co) {
+                                            NeighbourState& neighbours, const Coefficients co) {
   ListScratch scratch;
   for (int32_t i = 0; i < count; ++i) {
     FluidParticle& pi = particles[i];
