@@ -85,8 +85,7 @@ void FluidStepBeforeCollisions(FluidParticle* particles, int32_t particlesCount,
   ++gStepCounter;
   fluid_solver::ParkFrozenParticles(particles, particlesCount);
   ApplyViscosity(particles, *pars, dt);
-  fluid_solver::ApplyForces(particles, particlesCount, *pars, dt);
-  fluid_solver::Advance(particles, particlesCount, dt);
+  fluid_solver::ApplyForcesAndAdvance(particles, particlesCount, *pars, dt);
   if (springsCount >= 1) fluid_solver::ApplySprings(particles, springs, springsCount, *pars, dt);
   fluid_solver::Relax(particles, particlesCount, neighbours, *pars, dt);
 }
@@ -111,8 +110,7 @@ int32_t FluidFullStep2Iterations(FluidParticle* particles, int32_t particlesCoun
   const float half = dt * 0.5f;
   for (int iteration = 0; iteration < 2; ++iteration) {
     ApplyViscosity(particles, *pars, half);
-    fluid_solver::ApplyForces(particles, particlesCount, *pars, half);
-    fluid_solver::Advance(particles, particlesCount, half);
+    fluid_solver::ApplyForcesAndAdvance(particles, particlesCount, *pars, half);
     fluid_solver::Relax(particles, particlesCount, neighbours, *pars, half);
     CollideWithGround(particles, particlesCount, *pars, groundCollisionsRotation);
     fluid_solver::UpdateVelocities(particles, particlesCount, half);

@@ -132,7 +132,8 @@ void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
   RunBuild(ViscosityInGroupsPortable, ViscosityInGroupsAvx2, particles, groups, pars, dt);
 }
 
-void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt) {
+void ApplyForcesAndAdvance(FluidParticle* particles, int32_t count,
+                           const FluidSimulationPars& pars, float dt) {
   const float limit = pars.velocityLimit;
   for (int32_t i = 0; i < count; ++i) {
     FluidParticle& p = particles[i];
@@ -145,12 +146,6 @@ void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationP
       p.velocity.x *= scale;
       p.velocity.y *= scale;
     }
-  }
-}
-
-void Advance(FluidParticle* particles, int32_t count, float dt) {
-  for (int32_t i = 0; i < count; ++i) {
-    FluidParticle& p = particles[i];
     p.prevPos = p.pos;
     p.pos.x += dt * p.velocity.x;
     p.pos.y += dt * p.velocity.y;

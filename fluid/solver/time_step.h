@@ -1,6 +1,6 @@
 // The passes of one solver step, in the order a step runs them: parking of frozen particles,
-// viscosity, forces with the speed limit, the advance, springs, the double-density relaxation and,
-// after the collision passes, the velocity update.
+// viscosity, forces with the speed limit and the advance, springs, the double-density relaxation
+// and, after the collision passes, the velocity update.
 //
 // Each pass updates the particle array in place and in array order; later particles see the
 // changes of earlier ones, so the passes are sequential by design. Where the hardware can do
@@ -30,11 +30,11 @@ void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pa
 void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
                     const FluidSimulationPars& pars, float dt);
 
-/// Adds gravity and each particle's force to its velocity, clears the force and limits the speed.
-void ApplyForces(FluidParticle* particles, int32_t count, const FluidSimulationPars& pars, float dt);
-
-/// Saves pos in prevPos and moves every particle by dt times its velocity.
-void Advance(FluidParticle* particles, int32_t count, float dt);
+/// Adds gravity and each particle's force to its velocity, clears the force and limits the speed;
+/// then saves pos in prevPos and moves the particle by dt times its velocity. One pass, since
+/// each particle's two steps touch only that particle.
+void ApplyForcesAndAdvance(FluidParticle* particles, int32_t count,
+                           const FluidSimulationPars& pars, float dt);
 
 /// Moves the ends of each spring towards its rest length, in spring order.
 void ApplySprings(FluidParticle* particles, const FluidSpring* springs, int32_t springsCount,

@@ -61,7 +61,7 @@ TEST(TimeStep, ALoneParticleFallsUnderGravity) {
   EXPECT_EQ(p.prevPos.x, 10.0f);
 }
 
-TEST(TimeStep, ForcesAreAddedOnceAndTheSpeedIsLimited) {
+TEST(TimeStep, ForcesAreAddedOnceAndTheSpeedIsLimitedBeforeTheAdvance) {
   struct Case {
     const char* name;
     FluidVector2 velocity;
@@ -75,16 +75,20 @@ TEST(TimeStep, ForcesAreAddedOnceAndTheSpeedIsLimited) {
       {"force added then cleared", {0, 0}, {20, 0}, 100.0f, {2, 0}},
   };
   for (const Case& c : cases) {
-    std::vector<FluidParticle> particles{ParticleAt({0, 0}, 0)};
+    std::vector<FluidParticle> particles{ParticleAt({1, 2}, 0)};
     particles[0].velocity = c.velocity;
     particles[0].force = c.force;
     FluidSimulationPars pars = LiquidPars(1);
     pars.gravity = FluidVector2{0, 0};
     pars.velocityLimit = c.limit;
-    ApplyForces(particles.data(), 1, pars, 0.1f);
+    ApplyForcesAndAdvance(particles.data(), 1, pars, 0.1f);
     EXPECT_FLOAT_EQ(particles[0].velocity.x, c.expected.x) << c.name;
     EXPECT_FLOAT_EQ(particles[0].velocity.y, c.expected.y) << c.name;
     EXPECT_EQ(particles[0].force.x, 0.0f) << c.name;
+    // The advance moves by the limited velocity.
+    EXPECT_EQ(particles[0].prevPos.x, 1.0f) << c.name;
+    EXPECT_FLOAT_EQ(particles[0].pos.x, 1.0f + 0.1f * c.expected.x) << c.name;
+    EXPECT_FLOAT_EQ(particles[0].pos.y, 2.0f + 0.1f * c.expected.y) << c.name;
   }
 }
 
