@@ -16,7 +16,10 @@ constexpr size_t kSegmentStoreGrowth = 100;
 CellGrid::CellGrid(int32_t width, int32_t height, const FluidColor* pixels, float threshold)
     : width_(width),
       height_(height),
+      lastX_(static_cast<float>(width) - 0.5f),
+      lastY_(static_cast<float>(height) - 0.5f),
       solid_(static_cast<size_t>(width) * static_cast<size_t>(height)),
+      kinds_(solid_.size() + 1),
       grid_(solid_.size()),
       cells_(kCellStoreFirstBlock, kCellStoreGrowth),
       segments_(kSegmentStoreFirstBlock, kSegmentStoreGrowth) {
@@ -27,6 +30,7 @@ CellGrid::CellGrid(int32_t width, int32_t height, const FluidColor* pixels, floa
   for (size_t i = 0; i < solid_.size(); ++i) {
     const bool solid = pixels[i].r < bound;
     solid_[i] = solid ? 1 : 0;
+    kinds_[i + 1] = static_cast<uint8_t>(solid ? CellKind::kSolid : CellKind::kFree);
     grid_[i] = solid ? &sharedSolid_ : &sharedFree_;
   }
 }
@@ -46,6 +50,7 @@ void CellGrid::StampCell(int32_t x, int32_t y, const GroundSegment* segment) {
   // Every stamped cell becomes a wall cell, including those an outline walk already owns;
   // otherwise the band along each outline would have a hole where the walk passed.
   cell.kind = CellKind::kWall;
+  kinds_[Index(x, y) + 1] = static_cast<uint8_t>(CellKind::kWall);
   cell.visited = 1;
   if (cell.segment1 == segment || cell.segment2 == segment) return;
   if (cell.segment1 == nullptr) {

@@ -1,5 +1,6 @@
 // The per-step collision pass of the ground field: particles against the walls of their cell,
 // and the recovery of particles that got inside solid ground.
+#include <algorithm>
 #include <cmath>
 
 #include "fluid/solver/ground_field.h"
@@ -39,19 +40,34 @@ void GroundField::Collide(FluidParticle* particles, int32_t count, float r, floa
     for (WorldSegment& w : world_) w.pass = 0;
     pass_ = 1;
   }
-  for (int32_t i = 0; i < count; ++i) ResolveParticle(particles[i], r);
+  // Most particles are in free cells and need nothing. A block at a time, the others are listed
+  // first without a branch per particle, whose outcome the processor could not foresee; a
+  // particle's resolve touches no other particle, so the order of the resolves is unchanged.
+  constexpr int32_t kBlock = 64;
+  int32_t listed[kBlock];
+  int32_t places[kBlock];
+  for (int32_t first = 0; first < count; first += kBlock) {
+    const int32_t last = std::min(count, first + kBlock);
+    int32_t n = 0;
+    for (int32_t i = first; i < last; ++i) {
+      const FluidVector2 t = ToTexture(particles[i].pos);
+      const int32_t place = grid_.Locate(t.x, t.y);
+      listed[n] = i;
+      places[n] = place;
+      n += grid_.KindAt(place) != CellKind::kFree ? 1 : 0;
+    }
+    for (int32_t k = 0; k < n; ++k) ResolveParticle(particles[listed[k]], places[k], r);
+  }
 }
 
-void GroundField::ResolveParticle(FluidParticle& particle, float r) {
-  const FluidVector2 t = ToTexture(particle.pos);
-  const GroundCell* cell = grid_.Find(t.x, t.y);
-  if (cell == nullptr || cell->kind == CellKind::kFree) return;
-  if (cell->kind == CellKind::kSolid) {
+void GroundField::ResolveParticle(FluidParticle& particle, int32_t place, float r) {
+  const GroundCell& cell = grid_.AtPlace(place);
+  if (cell.kind == CellKind::kSolid) {
     ResolveInsideSolid(particle, r);
     return;
   }
-  if (cell->segment1 != nullptr) CollideSegment(particle, *cell->segment1, r);
-  if (cell->segment2 != nullptr) CollideSegment(particle, *cell->segment2, r);
+  if (cell.segment1 != nullptr) CollideSegment(particle, *cell.segment1, r);
+  if (cell.segment2 != nullptr) CollideSegment(particle, *cell.segment2, r);
 }
 
 void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) {
@@ -107,28 +123,42 @@ void GroundField::CollideSegment(FluidParticle& particle, const GroundSegment& s
                                  float r) {
   WorldSegment& w = world_[segment.id];
   if (w.pass != pass_) {
-    w.a = ToWorld(segment.a);
-    w.b = ToWorld(segment.b);
-    w.normal = ToWorldDirection(segment.normal);
+    w.wall = PrepareWall(ToWorld(segment.a), ToWorld(segment.b), ToWorldDirection(segment.normal),
+                         r);
     w.pass = pass_;
   }
-  particle.pos = CollideWithWall(particle.pos, particle.prevPos, w.a, w.b, w.normal, r);
+  particle.pos = CollideWithWall(particle.pos, particle.prevPos, w.wall);
+}
+
+WallContact PrepareWall(FluidVector2 wallA, FluidVector2 wallB, FluidVector2 n, float r) {
+  WallContact wall{};
+  // The wall shifted against its normal by r: centres keep 2r from that line.
+  wall.a = FluidVector2{wallA.x - n.x * r, wallA.y - n.y * r};
+  wall.b = FluidVector2{wallB.x - n.x * r, wallB.y - n.y * r};
+  wall.n = n;
+  wall.contact = 2.0f * r;
+  wall.tangentA = Cross(n.x, n.y, wall.a.x, wall.a.y);
+  wall.tangentB = Cross(n.x, n.y, wall.b.x, wall.b.y);
+  // The ends of a finite wall are never NaN, so these are fmin and fmax without a library call.
+  wall.low = wall.tangentA < wall.tangentB ? wall.tangentA : wall.tangentB;
+  wall.high = wall.tangentA > wall.tangentB ? wall.tangentA : wall.tangentB;
+  return wall;
 }
 
 FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
                              FluidVector2 wallB, FluidVector2 n, float r) {
-  // The wall shifted against its normal by r: centres keep 2r from that line.
-  const FluidVector2 a{wallA.x - n.x * r, wallA.y - n.y * r};
-  const FluidVector2 b{wallB.x - n.x * r, wallB.y - n.y * r};
-  const float contact = 2.0f * r;
+  return CollideWithWall(pos, prevPos, PrepareWall(wallA, wallB, n, r));
+}
 
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, const WallContact& wall) {
+  const FluidVector2 a = wall.a;
+  const FluidVector2 b = wall.b;
+  const FluidVector2 n = wall.n;
+  const float contact = wall.contact;
+  const float low = wall.low;
+  const float high = wall.high;
   const float s = n.x * (pos.x - a.x) + n.y * (pos.y - a.y);
-  const float tangentA = Cross(n.x, n.y, a.x, a.y);
-  const float tangentB = Cross(n.x, n.y, b.x, b.y);
   const float tangentC = Cross(n.x, n.y, pos.x, pos.y);
-  // The ends of a finite wall are never NaN, so these are fmin and fmax without a library call.
-  const float low = tangentA < tangentB ? tangentA : tangentB;
-  const float high = tangentA > tangentB ? tangentA : tangentB;
 
   FluidVector2 push{0.0f, 0.0f};
   float separation = 0.0f;
@@ -142,7 +172,7 @@ FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector
   } else {
     const bool beforeLow = tangentC < low;
     if ((beforeLow ? low - tangentC : tangentC - high) > contact) return pos;
-    const FluidVector2 end = (beforeLow == (tangentA <= tangentB)) ? a : b;
+    const FluidVector2 end = (beforeLow == (wall.tangentA <= wall.tangentB)) ? a : b;
     const float ex = end.x - pos.x;
     const float ey = end.y - pos.y;
     const float d2 = ex * ex + ey * ey;
