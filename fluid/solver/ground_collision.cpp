@@ -1,6 +1,7 @@
 // The per-step collision pass of the ground field: particles against the walls of their cell,
 // and the recovery of particles that got inside solid ground.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "fluid/solver/ground_field.h"
@@ -36,9 +37,17 @@ bool PathCrosses(FluidVector2 p1, FluidVector2 p2, FluidVector2 q1, FluidVector2
 
 void GroundField::Collide(FluidParticle* particles, int32_t count, float r, float rotation) {
   SetRotation(rotation);
-  if (++pass_ == 0) {  // after 2^32 passes: forget every mapping
-    for (WorldSegment& w : world_) w.pass = 0;
-    pass_ = 1;
+  // The walls mapped by earlier passes hold as long as the rotation and the radius stay the
+  // same, as they do while the level rests; any other pass maps the walls it meets anew.
+  const uint32_t rotationBits = std::bit_cast<uint32_t>(rotation);
+  const uint32_t rBits = std::bit_cast<uint32_t>(r);
+  if (pass_ == 0 || rotationBits != mappedRotation_ || rBits != mappedR_) {
+    mappedRotation_ = rotationBits;
+    mappedR_ = rBits;
+    if (++pass_ == 0) {  // after 2^32 changes: forget every mapping
+      for (WorldSegment& w : world_) w.pass = 0;
+      pass_ = 1;
+    }
   }
   // Most particles are in free cells and need nothing. A block at a time, the others are listed
   // first without a branch per particle, whose outcome the processor could not foresee; a

@@ -86,9 +86,12 @@ class GroundField {
   float rotation_ = 0.0f;
   float cos_ = 1.0f;
   float sin_ = 0.0f;
-  // Segments are mapped to world space when a pass first meets them, once per pass.
+  // Segments are mapped to world space when a pass first meets them, and kept for the passes
+  // after it with the same rotation and radius (bit patterns of the last mapping's values).
   std::vector<WorldSegment> world_;
   uint32_t pass_ = 0;
+  uint32_t mappedRotation_ = 0;
+  uint32_t mappedR_ = 0;
 };
 
 // Inline: the collision pass maps every particle with it.
