@@ -4,7 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/ground_field.h"
+#include "fluid/solver/lanes.h"
 #include "fluid/solver/neighbour_search.h"
 
 namespace fluid_solver {
@@ -33,6 +35,73 @@ bool PathCrosses(FluidVector2 p1, FluidVector2 p2, FluidVector2 q1, FluidVector2
   return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
 }
 
+// Particles a block at a time: those whose cells are not free, with their cells' places.
+constexpr int32_t kOccupiedBlock = 64;
+struct OccupiedCells {
+  const FluidParticle* particles;
+  const CellGrid* grid;
+  // GroundField::ToTexture under the pass's rotation.
+  FluidVector2 worldOffset;
+  float scale;
+  float cosine;
+  float sine;
+  FluidVector2 textureOffset;
+  int32_t listed[kOccupiedBlock];
+  int32_t places[kOccupiedBlock];
+};
+
+// Lists the particles first ... last - 1 whose cells are not free and returns how many there
+// are, without a branch per particle. GroundField::ToTexture and CellGrid::Locate for four
+// particles at a time: each lane computes their IEEE operations, and the conversion through
+// double is exact as in Locate. A last group of fewer than four repeats its last particle.
+[[gnu::always_inline]] inline int32_t ListOccupied(OccupiedCells& block, int32_t first,
+                                                   int32_t last) {
+  using Doubles = double __attribute__((vector_size(32)));
+  const CellGrid& grid = *block.grid;
+  const Lanes scale = Splat(block.scale);
+  const Lanes cosine = Splat(block.cosine);
+  const Lanes sine = Splat(block.sine);
+  const Lanes lastX = Splat(static_cast<float>(grid.Width()) - 0.5f);
+  const Lanes lastY = Splat(static_cast<float>(grid.Height()) - 0.5f);
+  const Lanes zero = Splat(0.0f);
+  int32_t n = 0;
+  for (int32_t i = first; i < last; i += kLanes) {
+    LanePair p[kLanes];
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      p[lane] = LoadPair(block.particles[std::min(i + lane, last - 1)].pos);
+    }
+    Lanes px;
+    Lanes py;
+    Transpose(p[0], p[1], p[2], p[3], &px, &py);
+    const Lanes x = (px + block.worldOffset.x) * scale;
+    const Lanes y = (py + block.worldOffset.y) * scale;
+    const Lanes tx = x * cosine - y * sine + block.textureOffset.x;
+    const Lanes ty = x * sine + y * cosine + block.textureOffset.y;
+    const LaneMask inside = (tx > -0.5f) & (tx < lastX) & (ty > -0.5f) & (ty < lastY);
+    const LaneMask cx = __builtin_convertvector(
+        __builtin_convertvector(inside ? tx : zero, Doubles) + 0.5, LaneMask);
+    const LaneMask cy = __builtin_convertvector(
+        __builtin_convertvector(inside ? ty : zero, Doubles) + 0.5, LaneMask);
+    const LaneMask place = inside ? cy * grid.Width() + cx : LaneMask{-1, -1, -1, -1};
+    const int32_t lanes = std::min(kLanes, last - i);
+    for (int32_t lane = 0; lane < lanes; ++lane) {
+      block.listed[n] = i + lane;
+      block.places[n] = place[lane];
+      n += grid.KindAt(place[lane]) != CellKind::kFree ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+int32_t ListOccupiedPortable(OccupiedCells& block, int32_t first, int32_t last) {
+  return ListOccupied(block, first, last);
+}
+
+FLUID_SOLVER_AVX2_BUILD int32_t ListOccupiedAvx2(OccupiedCells& block, int32_t first,
+                                                 int32_t last) {
+  return ListOccupied(block, first, last);
+}
+
 }  // namespace
 
 void GroundField::Collide(FluidParticle* particles, int32_t count, float r, float rotation) {
@@ -52,20 +121,20 @@ void GroundField::Collide(FluidParticle* particles, int32_t count, float r, floa
   // Most particles are in free cells and need nothing. A block at a time, the others are listed
   // first without a branch per particle, whose outcome the processor could not foresee; a
   // particle's resolve touches no other particle, so the order of the resolves is unchanged.
-  constexpr int32_t kBlock = 64;
-  int32_t listed[kBlock];
-  int32_t places[kBlock];
-  for (int32_t first = 0; first < count; first += kBlock) {
-    const int32_t last = std::min(count, first + kBlock);
-    int32_t n = 0;
-    for (int32_t i = first; i < last; ++i) {
-      const FluidVector2 t = ToTexture(particles[i].pos);
-      const int32_t place = grid_.Locate(t.x, t.y);
-      listed[n] = i;
-      places[n] = place;
-      n += grid_.KindAt(place) != CellKind::kFree ? 1 : 0;
+  OccupiedCells block;
+  block.particles = particles;
+  block.grid = &grid_;
+  block.worldOffset = settings_.worldCollisionOffset;
+  block.scale = settings_.world2collisionScale;
+  block.cosine = cos_;
+  block.sine = sin_;
+  block.textureOffset = settings_.textureOffset;
+  for (int32_t first = 0; first < count; first += kOccupiedBlock) {
+    const int32_t last = std::min(count, first + kOccupiedBlock);
+    const int32_t n = RunBuild(ListOccupiedPortable, ListOccupiedAvx2, block, first, last);
+    for (int32_t k = 0; k < n; ++k) {
+      ResolveParticle(particles[block.listed[k]], block.places[k], r);
     }
-    for (int32_t k = 0; k < n; ++k) ResolveParticle(particles[listed[k]], places[k], r);
   }
 }
 
