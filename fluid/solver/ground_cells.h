@@ -104,6 +104,10 @@ class CellGrid {
   const GroundSegment& Segment(size_t i) const { return segments_.At(i); }
 
  private:
+  // Own for the cell at index (y * width + x); inline for the stamping.
+  [[gnu::always_inline]] inline GroundCell& OwnAt(size_t index);
+  // Replaces a shared record with a new one of the same kind; out of line, being rare.
+  [[gnu::noinline]] void NewRecord(GroundCell*& ref);
   size_t Index(int32_t x, int32_t y) const {
     return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
   }
