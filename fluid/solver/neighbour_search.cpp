@@ -142,50 +142,46 @@ struct SweepArrays {
     uint32_t* listA = lists + positionA * stride;
     const uint32_t entryA = ListEntry(positionA);
     uint16_t countA = counts[positionA];
+    const LaneMask withA{positionA, 0, 0, 0};
+    // Records the pair of A and a hit, given the hit's list count.
+    const auto record = [&](LaneMask hit, uint16_t positionB, uint16_t countB) {
+      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
+      hit |= withA;
+      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
+      listA[countA++] = ListEntry(positionB);
+      lists[positionB * stride + countB] = entryA;
+      counts[positionB] = static_cast<uint16_t>(countB + 1);
+    };
 
     // The lists of A's hits hold entries of earlier places within h of A's key only, so they
     // hold at most a - windowStart entries. Where no limit can bind, every hit is recorded.
     if (a > kNeighbourListLimit) {
       while (keyA - key[windowStart] > h) ++windowStart;
     }
+    // The hit at t, its particle and that particle's list count.
+    const auto hitAt = [&](int32_t t, LaneMask* hit, uint16_t* positionB) {
+      std::memcpy(hit, &hits[t], sizeof *hit);
+      *positionB = static_cast<uint16_t>(static_cast<uint32_t>((*hit)[0]) >> 16);
+      return counts[*positionB];
+    };
+    LaneMask hit;
+    uint16_t positionB = 0;
     if (pairCount + hitCount <= maxPairs && countA + hitCount <= kMaxNeighbours &&
         a - windowStart <= kNeighbourListLimit) {
-      const LaneMask withA{positionA, 0, 0, 0};
       for (int32_t t = 0; t < hitCount; ++t) {
-        LaneMask hit;
-        std::memcpy(&hit, &hits[t], sizeof hit);
-        const auto positionB = static_cast<uint16_t>(static_cast<uint32_t>(hit[0]) >> 16);
-        const uint16_t countB = counts[positionB];
-        // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
-        hit |= withA;
-        std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
-        listA[countA++] = ListEntry(positionB);
-        lists[positionB * stride + countB] = entryA;
-        counts[positionB] = static_cast<uint16_t>(countB + 1);
+        const uint16_t countB = hitAt(t, &hit, &positionB);
+        record(hit, positionB, countB);
       }
-      counts[positionA] = countA;
-      continue;
-    }
-
-    for (int32_t t = 0; t < hitCount; ++t) {
-      LaneMask hit;
-      std::memcpy(&hit, &hits[t], sizeof hit);
-      const auto positionB = static_cast<uint16_t>(static_cast<uint32_t>(hit[0]) >> 16);
-      const uint16_t countB = counts[positionB];
-      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
-      if (pairCount >= maxPairs) {  // nothing further can be recorded
-        counts[positionA] = countA;
-        return pairCount;
+    } else {
+      for (int32_t t = 0; t < hitCount; ++t) {
+        const uint16_t countB = hitAt(t, &hit, &positionB);
+        if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+        if (pairCount >= maxPairs) {  // nothing further can be recorded
+          counts[positionA] = countA;
+          return pairCount;
+        }
+        record(hit, positionB, countB);
       }
-
-      // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
-      hit[0] |= positionA;
-      std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
-
-      listA[countA] = ListEntry(positionB);
-      lists[positionB * stride + countB] = entryA;
-      ++countA;
-      counts[positionB] = static_cast<uint16_t>(countB + 1);
     }
     counts[positionA] = countA;
   }
