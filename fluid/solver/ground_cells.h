@@ -71,7 +71,24 @@ class CellGrid {
     if (!CellIndex(x, width_, &cx) || !CellIndex(y, height_, &cy)) return nullptr;
     return grid_[Index(cx, cy)];
   }
-  /// Gives cell (x, y) a record of its own, keeping its kind, and returns it.
+  /// The place in the grid of the cell containing texture point (x, y), or -1 outside the
+  /// texture; without a branch, for the per-particle pass.
+  int32_t Locate(float x, float y) const {
+    const bool insideX = x > -0.5f && x < lastX_;  // also false for NaN
+    const bool insideY = y > -0.5f && y < lastY_;
+    // Exact in double as in CellIndex; outside points are moved to 0 first.
+    const auto cx = static_cast<int32_t>(static_cast<double>(insideX ? x : 0.0f) + 0.5);
+    const auto cy = static_cast<int32_t>(static_cast<double>(insideY ? y : 0.0f) + 0.5);
+    return insideX && insideY ? cy * width_ + cx : -1;
+  }
+  /// The kind of the cell at a place Locate gave, -1 counting as free.
+  CellKind KindAt(int32_t place) const {
+    return static_cast<CellKind>(kinds_[static_cast<size_t>(place + 1)]);
+  }
+  /// The record of the cell at a place Locate gave inside the texture.
+  const GroundCell& AtPlace(int32_t place) const { return *grid_[static_cast<size_t>(place)]; }
+  /// Gives cell (x, y) a record of its own, keeping its kind, and returns it. Kinds change
+  /// through StampCell only, which keeps the kind map.
   GroundCell& Own(int32_t x, int32_t y);
   /// Stores a segment in the segment store, numbering it, and returns its permanent address.
   const GroundSegment* AddSegment(const GroundSegment& segment) {
@@ -87,13 +104,23 @@ class CellGrid {
   const GroundSegment& Segment(size_t i) const { return segments_.At(i); }
 
  private:
+  // Own for the cell at index (y * width + x); inline for the stamping.
+  [[gnu::always_inline]] inline GroundCell& OwnAt(size_t index);
+  // Replaces a shared record with a new one of the same kind; out of line, being rare.
+  [[gnu::noinline]] void NewRecord(GroundCell*& ref);
   size_t Index(int32_t x, int32_t y) const {
     return static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x);
   }
 
   int32_t width_;
   int32_t height_;
+  // The bounds of CellIndex: the last cell's centre plus half a cell.
+  float lastX_;
+  float lastY_;
   std::vector<uint8_t> solid_;
+  // Every cell's kind, one byte each, after a free entry for place -1 (outside); kept with the
+  // records, so that the per-particle pass reads one small map.
+  std::vector<uint8_t> kinds_;
   GroundCell sharedFree_;
   GroundCell sharedSolid_;
   std::vector<GroundCell*> grid_;

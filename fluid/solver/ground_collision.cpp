@@ -1,8 +1,12 @@
 // The per-step collision pass of the ground field: particles against the walls of their cell,
 // and the recovery of particles that got inside solid ground.
+#include <algorithm>
+#include <bit>
 #include <cmath>
 
+#include "fluid/solver/cpu_features.h"
 #include "fluid/solver/ground_field.h"
+#include "fluid/solver/lanes.h"
 #include "fluid/solver/neighbour_search.h"
 
 namespace fluid_solver {
@@ -31,27 +35,117 @@ bool PathCrosses(FluidVector2 p1, FluidVector2 p2, FluidVector2 q1, FluidVector2
   return t >= 0.0f && t <= 1.0f && u >= 0.0f && u <= 1.0f;
 }
 
+// Particles a block at a time: those whose cells are not free, with their cells' places.
+constexpr int32_t kOccupiedBlock = 64;
+struct OccupiedCells {
+  const FluidParticle* particles;
+  const CellGrid* grid;
+  // GroundField::ToTexture under the pass's rotation.
+  FluidVector2 worldOffset;
+  float scale;
+  float cosine;
+  float sine;
+  FluidVector2 textureOffset;
+  int32_t listed[kOccupiedBlock];
+  int32_t places[kOccupiedBlock];
+};
+
+// Lists the particles first ... last - 1 whose cells are not free and returns how many there
+// are, without a branch per particle. GroundField::ToTexture and CellGrid::Locate for four
+// particles at a time: each lane computes their IEEE operations, and the conversion through
+// double is exact as in Locate. A last group of fewer than four repeats its last particle.
+[[gnu::always_inline]] inline int32_t ListOccupied(OccupiedCells& block, int32_t first,
+                                                   int32_t last) {
+  using Doubles = double __attribute__((vector_size(32)));
+  const CellGrid& grid = *block.grid;
+  const Lanes scale = Splat(block.scale);
+  const Lanes cosine = Splat(block.cosine);
+  const Lanes sine = Splat(block.sine);
+  const Lanes lastX = Splat(static_cast<float>(grid.Width()) - 0.5f);
+  const Lanes lastY = Splat(static_cast<float>(grid.Height()) - 0.5f);
+  const Lanes zero = Splat(0.0f);
+  int32_t n = 0;
+  for (int32_t i = first; i < last; i += kLanes) {
+    LanePair p[kLanes];
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      p[lane] = LoadPair(block.particles[std::min(i + lane, last - 1)].pos);
+    }
+    Lanes px;
+    Lanes py;
+    Transpose(p[0], p[1], p[2], p[3], &px, &py);
+    const Lanes x = (px + block.worldOffset.x) * scale;
+    const Lanes y = (py + block.worldOffset.y) * scale;
+    const Lanes tx = x * cosine - y * sine + block.textureOffset.x;
+    const Lanes ty = x * sine + y * cosine + block.textureOffset.y;
+    const LaneMask inside = (tx > -0.5f) & (tx < lastX) & (ty > -0.5f) & (ty < lastY);
+    const LaneMask cx = __builtin_convertvector(
+        __builtin_convertvector(inside ? tx : zero, Doubles) + 0.5, LaneMask);
+    const LaneMask cy = __builtin_convertvector(
+        __builtin_convertvector(inside ? ty : zero, Doubles) + 0.5, LaneMask);
+    const LaneMask place = inside ? cy * grid.Width() + cx : LaneMask{-1, -1, -1, -1};
+    const int32_t lanes = std::min(kLanes, last - i);
+    for (int32_t lane = 0; lane < lanes; ++lane) {
+      block.listed[n] = i + lane;
+      block.places[n] = place[lane];
+      n += grid.KindAt(place[lane]) != CellKind::kFree ? 1 : 0;
+    }
+  }
+  return n;
+}
+
+int32_t ListOccupiedPortable(OccupiedCells& block, int32_t first, int32_t last) {
+  return ListOccupied(block, first, last);
+}
+
+FLUID_SOLVER_AVX2_BUILD int32_t ListOccupiedAvx2(OccupiedCells& block, int32_t first,
+                                                 int32_t last) {
+  return ListOccupied(block, first, last);
+}
+
 }  // namespace
 
 void GroundField::Collide(FluidParticle* particles, int32_t count, float r, float rotation) {
   SetRotation(rotation);
-  if (++pass_ == 0) {  // after 2^32 passes: forget every mapping
-    for (WorldSegment& w : world_) w.pass = 0;
-    pass_ = 1;
+  // The walls mapped by earlier passes hold as long as the rotation and the radius stay the
+  // same, as they do while the level rests; any other pass maps the walls it meets anew.
+  const uint32_t rotationBits = std::bit_cast<uint32_t>(rotation);
+  const uint32_t rBits = std::bit_cast<uint32_t>(r);
+  if (pass_ == 0 || rotationBits != mappedRotation_ || rBits != mappedR_) {
+    mappedRotation_ = rotationBits;
+    mappedR_ = rBits;
+    if (++pass_ == 0) {  // after 2^32 changes: forget every mapping
+      for (WorldSegment& w : world_) w.pass = 0;
+      pass_ = 1;
+    }
   }
-  for (int32_t i = 0; i < count; ++i) ResolveParticle(particles[i], r);
+  // Most particles are in free cells and need nothing. A block at a time, the others are listed
+  // first without a branch per particle, whose outcome the processor could not foresee; a
+  // particle's resolve touches no other particle, so the order of the resolves is unchanged.
+  OccupiedCells block;
+  block.particles = particles;
+  block.grid = &grid_;
+  block.worldOffset = settings_.worldCollisionOffset;
+  block.scale = settings_.world2collisionScale;
+  block.cosine = cos_;
+  block.sine = sin_;
+  block.textureOffset = settings_.textureOffset;
+  for (int32_t first = 0; first < count; first += kOccupiedBlock) {
+    const int32_t last = std::min(count, first + kOccupiedBlock);
+    const int32_t n = RunBuild(ListOccupiedPortable, ListOccupiedAvx2, block, first, last);
+    for (int32_t k = 0; k < n; ++k) {
+      ResolveParticle(particles[block.listed[k]], block.places[k], r);
+    }
+  }
 }
 
-void GroundField::ResolveParticle(FluidParticle& particle, float r) {
-  const FluidVector2 t = ToTexture(particle.pos);
-  const GroundCell* cell = grid_.Find(t.x, t.y);
-  if (cell == nullptr || cell->kind == CellKind::kFree) return;
-  if (cell->kind == CellKind::kSolid) {
+void GroundField::ResolveParticle(FluidParticle& particle, int32_t place, float r) {
+  const GroundCell& cell = grid_.AtPlace(place);
+  if (cell.kind == CellKind::kSolid) {
     ResolveInsideSolid(particle, r);
     return;
   }
-  if (cell->segment1 != nullptr) CollideSegment(particle, *cell->segment1, r);
-  if (cell->segment2 != nullptr) CollideSegment(particle, *cell->segment2, r);
+  if (cell.segment1 != nullptr) CollideSegment(particle, *cell.segment1, r);
+  if (cell.segment2 != nullptr) CollideSegment(particle, *cell.segment2, r);
 }
 
 void GroundField::ResolveInsideSolid(FluidParticle& particle, float r) {
@@ -107,28 +201,42 @@ void GroundField::CollideSegment(FluidParticle& particle, const GroundSegment& s
                                  float r) {
   WorldSegment& w = world_[segment.id];
   if (w.pass != pass_) {
-    w.a = ToWorld(segment.a);
-    w.b = ToWorld(segment.b);
-    w.normal = ToWorldDirection(segment.normal);
+    w.wall = PrepareWall(ToWorld(segment.a), ToWorld(segment.b), ToWorldDirection(segment.normal),
+                         r);
     w.pass = pass_;
   }
-  particle.pos = CollideWithWall(particle.pos, particle.prevPos, w.a, w.b, w.normal, r);
+  particle.pos = CollideWithWall(particle.pos, particle.prevPos, w.wall);
+}
+
+WallContact PrepareWall(FluidVector2 wallA, FluidVector2 wallB, FluidVector2 n, float r) {
+  WallContact wall{};
+  // The wall shifted against its normal by r: centres keep 2r from that line.
+  wall.a = FluidVector2{wallA.x - n.x * r, wallA.y - n.y * r};
+  wall.b = FluidVector2{wallB.x - n.x * r, wallB.y - n.y * r};
+  wall.n = n;
+  wall.contact = 2.0f * r;
+  wall.tangentA = Cross(n.x, n.y, wall.a.x, wall.a.y);
+  wall.tangentB = Cross(n.x, n.y, wall.b.x, wall.b.y);
+  // The ends of a finite wall are never NaN, so these are fmin and fmax without a library call.
+  wall.low = wall.tangentA < wall.tangentB ? wall.tangentA : wall.tangentB;
+  wall.high = wall.tangentA > wall.tangentB ? wall.tangentA : wall.tangentB;
+  return wall;
 }
 
 FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
                              FluidVector2 wallB, FluidVector2 n, float r) {
-  // The wall shifted against its normal by r: centres keep 2r from that line.
-  const FluidVector2 a{wallA.x - n.x * r, wallA.y - n.y * r};
-  const FluidVector2 b{wallB.x - n.x * r, wallB.y - n.y * r};
-  const float contact = 2.0f * r;
+  return CollideWithWall(pos, prevPos, PrepareWall(wallA, wallB, n, r));
+}
 
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, const WallContact& wall) {
+  const FluidVector2 a = wall.a;
+  const FluidVector2 b = wall.b;
+  const FluidVector2 n = wall.n;
+  const float contact = wall.contact;
+  const float low = wall.low;
+  const float high = wall.high;
   const float s = n.x * (pos.x - a.x) + n.y * (pos.y - a.y);
-  const float tangentA = Cross(n.x, n.y, a.x, a.y);
-  const float tangentB = Cross(n.x, n.y, b.x, b.y);
   const float tangentC = Cross(n.x, n.y, pos.x, pos.y);
-  // The ends of a finite wall are never NaN, so these are fmin and fmax without a library call.
-  const float low = tangentA < tangentB ? tangentA : tangentB;
-  const float high = tangentA > tangentB ? tangentA : tangentB;
 
   FluidVector2 push{0.0f, 0.0f};
   float separation = 0.0f;
@@ -142,7 +250,7 @@ FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector
   } else {
     const bool beforeLow = tangentC < low;
     if ((beforeLow ? low - tangentC : tangentC - high) > contact) return pos;
-    const FluidVector2 end = (beforeLow == (tangentA <= tangentB)) ? a : b;
+    const FluidVector2 end = (beforeLow == (wall.tangentA <= wall.tangentB)) ? a : b;
     const float ex = end.x - pos.x;
     const float ey = end.y - pos.y;
     const float d2 = ex * ex + ey * ey;

@@ -27,6 +27,22 @@ struct GroundSettings {
   float threshold = 0.0f;                    ///< pixels with red below threshold / 255 are solid
 };
 
+/// What CollideWithWall needs of a wall and a radius: the wall shifted by r against its normal,
+/// the normal, the ends' places along the wall and the contact distance 2r.
+struct WallContact {
+  FluidVector2 a;
+  FluidVector2 b;
+  FluidVector2 n;
+  float tangentA;
+  float tangentB;
+  float low;   ///< the lesser of the two tangents
+  float high;  ///< the greater
+  float contact;
+};
+
+/// Prepares the wall from wallA to wallB with unit normal n for particles of radius r.
+WallContact PrepareWall(FluidVector2 wallA, FluidVector2 wallB, FluidVector2 n, float r);
+
 /// The ground field of one level texture.
 class GroundField {
  public:
@@ -53,15 +69,13 @@ class GroundField {
  private:
   void BuildWalls(const std::vector<FluidVector2>& vertices, float depth);
   void StampSegment(const GroundSegment* segment, float depth);
-  // A segment in world space under the rotation of one collision pass.
+  // A segment in world space under the rotation and radius of one collision pass.
   struct WorldSegment {
-    FluidVector2 a;
-    FluidVector2 b;
-    FluidVector2 normal;
+    WallContact wall;
     uint32_t pass = 0;  // the pass it was mapped for; 0 for none
   };
 
-  void ResolveParticle(FluidParticle& particle, float r);
+  void ResolveParticle(FluidParticle& particle, int32_t place, float r);
   void ResolveInsideSolid(FluidParticle& particle, float r);
   void CollideSegment(FluidParticle& particle, const GroundSegment& segment, float r);
   FluidVector2 ToWorldDirection(FluidVector2 n) const;
@@ -72,9 +86,12 @@ class GroundField {
   float rotation_ = 0.0f;
   float cos_ = 1.0f;
   float sin_ = 0.0f;
-  // Segments are mapped to world space when a pass first meets them, once per pass.
+  // Segments are mapped to world space when a pass first meets them, and kept for the passes
+  // after it with the same rotation and radius (bit patterns of the last mapping's values).
   std::vector<WorldSegment> world_;
   uint32_t pass_ = 0;
+  uint32_t mappedRotation_ = 0;
+  uint32_t mappedR_ = 0;
 };
 
 // Inline: the collision pass maps every particle with it.
@@ -91,5 +108,8 @@ inline FluidVector2 GroundField::ToTexture(FluidVector2 p) const {
 /// from the wall shifted by r against n, or back to prevPos if that push came through the wall.
 FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, FluidVector2 wallA,
                              FluidVector2 wallB, FluidVector2 n, float r);
+
+/// CollideWithWall for a wall whose particle-independent part is prepared once.
+FluidVector2 CollideWithWall(FluidVector2 pos, FluidVector2 prevPos, const WallContact& wall);
 
 }  // namespace fluid_solver

@@ -52,31 +52,39 @@ void SortNearlySorted(uint64_t* entries, int32_t count) {
 // The lanes of a group of four that hold one of the `left` candidates still to test.
 unsigned LanesLeft(int32_t left) { return left >= kLanes ? 0xfu : (1u << left) - 1u; }
 
-// Writes the sweep places b in [begin, end) whose particle lies closer than sqrt(h2) to (xa, ya),
-// in order, with the direction and q of their pair, and returns how many there are. Four
-// candidates at a time; each lane computes the IEEE operations of the scalar formulas, so the
-// results are those of one candidate at a time. The last group may read up to three places past
-// the end, which are never taken.
+// The first field of a sweep hit: the candidate's array position in the upper half, where the
+// pair keeps its second particle.
+uint32_t PairField(uint16_t positionB) { return static_cast<uint32_t>(positionB) << 16; }
+
+// Writes the candidates at sweep places [begin, end) whose particle lies closer than sqrt(h2) to
+// (xa, ya), in order, with the direction and q of their pair, and returns how many there are.
+// Four candidates at a time; each lane computes the IEEE operations of the scalar formulas, so
+// the results are those of one candidate at a time. Every lane's record is stored and only a
+// hit advances the count, so the hits are packed without a branch per candidate; hits therefore
+// needs room for three records past the last hit. The last group may read up to three places
+// past the end, which are never taken.
 [[gnu::always_inline]] inline int32_t CollectCloser(const float* xs, const float* ys,
-                                                   int32_t begin, int32_t end, float xa, float ya,
-                                                   float h2, float inverseH, SweepHit* hits) {
+                                                   const uint32_t* fields, int32_t begin,
+                                                   int32_t end, float xa, float ya, float h2,
+                                                   float inverseH, SweepHit* hits) {
   using Bits = uint32_t __attribute__((vector_size(16)));
   int32_t hitCount = 0;
   for (int32_t b = begin; b < end; b += kLanes) {
     const Lanes dx = LoadLanes(xs + b) - xa;
     const Lanes dy = LoadLanes(ys + b) - ya;
     const Lanes d2 = dx * dx + dy * dy;
-    unsigned mask = LaneBits(d2 < h2) & LanesLeft(end - b);
+    const unsigned mask = LaneBits(d2 < h2) & LanesLeft(end - b);
     if (mask == 0) continue;
     // FastDistance in every lane.
     const Lanes y0 = std::bit_cast<Lanes>(0x5f3759dfu - (std::bit_cast<Bits>(d2) >> 1));
     const Lanes s = d2 * (y0 * (1.5f - (0.5f * d2) * (y0 * y0))) + kTinyDistance;
-    const Lanes place = std::bit_cast<Lanes>(LaneMask{0, 1, 2, 3} + b);
     Lanes records[kLanes];
-    Interleave4(place, dx / s, dy / s, s * inverseH, records);
-    while (mask != 0) {
-      std::memcpy(&hits[hitCount++], &records[std::countr_zero(mask)], sizeof(SweepHit));
-      mask &= mask - 1;
+    Interleave4(LoadLanes(reinterpret_cast<const float*>(fields + b)), dx / s, dy / s,
+                s * inverseH, records);
+#pragma GCC unroll 4
+    for (int32_t lane = 0; lane < kLanes; ++lane) {
+      std::memcpy(&hits[hitCount], &records[lane], sizeof(SweepHit));
+      hitCount += static_cast<int32_t>((mask >> lane) & 1u);
     }
   }
   return hitCount;
@@ -87,7 +95,7 @@ struct SweepArrays {
   const float* key;
   const float* xs;
   const float* ys;
-  const uint16_t* positions;
+  const uint32_t* fields;
   SweepHit* hits;
   uint16_t* counts;
   uint32_t* lists;
@@ -107,7 +115,7 @@ struct SweepArrays {
   const float* key = in.key;
   const float* xs = in.xs;
   const float* ys = in.ys;
-  const uint16_t* positions = in.positions;
+  const uint32_t* fields = in.fields;
   SweepHit* hits = in.hits;
   uint16_t* counts = in.counts;
   uint32_t* lists = in.lists;
@@ -116,6 +124,7 @@ struct SweepArrays {
   const int32_t maxPairs = in.maxPairs;
   int32_t pairCount = 0;
 
+  int32_t windowStart = 0;
   int32_t windowEnd = 1;
   for (int32_t a = 0; a + 1 < count; ++a) {
     // Keys grow along the order, so the end of the window only moves forward.
@@ -126,33 +135,53 @@ struct SweepArrays {
     const float xa = xs[a];
     const float ya = ys[a];
     const int32_t hitCount =
-        CollectCloser(xs, ys, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
+        CollectCloser(xs, ys, fields, a + 1, windowEnd, xa, ya, h2, inverseH, hits);
 
     // A's count stays in a register: no hit's list is A's own.
-    const uint16_t positionA = positions[a];
+    const uint16_t positionA = static_cast<uint16_t>(fields[a] >> 16);
     uint32_t* listA = lists + positionA * stride;
     const uint32_t entryA = ListEntry(positionA);
     uint16_t countA = counts[positionA];
-    for (int32_t t = 0; t < hitCount; ++t) {
-      Lanes hit;
-      std::memcpy(&hit, &hits[t], sizeof hit);
-      const uint16_t positionB = positions[std::bit_cast<int32_t>(hit[0])];
-      const uint16_t countB = counts[positionB];
-      if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
-      if (pairCount >= maxPairs) {  // nothing further can be recorded
-        counts[positionA] = countA;
-        return pairCount;
-      }
-
+    const LaneMask withA{positionA, 0, 0, 0};
+    // Records the pair of A and a hit, given the hit's list count.
+    const auto record = [&](LaneMask hit, uint16_t positionB, uint16_t countB) {
       // i1, i2, rNx, rNy and q in one store; the pair's Q is left as it was.
-      hit[0] = std::bit_cast<float>(static_cast<uint32_t>(positionA) |
-                                    (static_cast<uint32_t>(positionB) << 16));
+      hit |= withA;
       std::memcpy(&pairs[pairCount++], &hit, sizeof hit);
-
-      listA[countA] = ListEntry(positionB);
+      listA[countA++] = ListEntry(positionB);
       lists[positionB * stride + countB] = entryA;
-      ++countA;
       counts[positionB] = static_cast<uint16_t>(countB + 1);
+    };
+
+    // The lists of A's hits hold entries of earlier places within h of A's key only, so they
+    // hold at most a - windowStart entries. Where no limit can bind, every hit is recorded.
+    if (a > kNeighbourListLimit) {
+      while (keyA - key[windowStart] > h) ++windowStart;
+    }
+    // The hit at t, its particle and that particle's list count.
+    const auto hitAt = [&](int32_t t, LaneMask* hit, uint16_t* positionB) {
+      std::memcpy(hit, &hits[t], sizeof *hit);
+      *positionB = static_cast<uint16_t>(static_cast<uint32_t>((*hit)[0]) >> 16);
+      return counts[*positionB];
+    };
+    LaneMask hit;
+    uint16_t positionB = 0;
+    if (pairCount + hitCount <= maxPairs && countA + hitCount <= kMaxNeighbours &&
+        a - windowStart <= kNeighbourListLimit) {
+      for (int32_t t = 0; t < hitCount; ++t) {
+        const uint16_t countB = hitAt(t, &hit, &positionB);
+        record(hit, positionB, countB);
+      }
+    } else {
+      for (int32_t t = 0; t < hitCount; ++t) {
+        const uint16_t countB = hitAt(t, &hit, &positionB);
+        if (countA > kNeighbourListLimit || countB > kNeighbourListLimit) continue;
+        if (pairCount >= maxPairs) {  // nothing further can be recorded
+          counts[positionA] = countA;
+          return pairCount;
+        }
+        record(hit, positionB, countB);
+      }
     }
     counts[positionA] = countA;
   }
@@ -175,8 +204,8 @@ NeighbourState::NeighbourState(int32_t maxParticlesCount, float h)
       sortedKey_(static_cast<size_t>(capacity_)),
       sortedX_(static_cast<size_t>(capacity_ + kLanes - 1)),
       sortedY_(static_cast<size_t>(capacity_ + kLanes - 1)),
-      sortedPosition_(static_cast<size_t>(capacity_)),
-      hits_(static_cast<size_t>(capacity_)),
+      sortedFields_(static_cast<size_t>(capacity_ + kLanes - 1)),
+      hits_(static_cast<size_t>(capacity_ + kLanes - 1)),
       listRoom_(std::min(capacity_ - 1, kMaxNeighbours)),
       listStride_(listRoom_ + kListPadding),
       lists_(static_cast<size_t>(capacity_) * static_cast<size_t>(listStride_)),
@@ -225,7 +254,7 @@ void NeighbourState::SortByKey(const FluidParticle* particles, int32_t count) {
     sortedKey_[k] = std::bit_cast<float>(static_cast<uint32_t>(order[k] >> 32));
     sortedX_[k] = particles[position].pos.x;
     sortedY_[k] = particles[position].pos.y;
-    sortedPosition_[k] = position;
+    sortedFields_[k] = PairField(position);
   }
 }
 
@@ -233,7 +262,7 @@ void NeighbourState::Sweep(int32_t count) {
   const SweepArrays arrays{sortedKey_.data(),
                            sortedX_.data(),
                            sortedY_.data(),
-                           sortedPosition_.data(),
+                           sortedFields_.data(),
                            hits_.data(),
                            listCounts_.data(),
                            lists_.data(),

@@ -50,10 +50,11 @@ inline float FastDistance(float d2) {
   return d2 * y1;
 }
 
-/// A candidate found closer than h: its sweep place and the pair's direction and q, laid out like
-/// the first 16 bytes of a FluidPair once the place gives way to the pair's particles.
+/// A candidate found closer than h: its array position shifted into the upper half and the pair's
+/// direction and q, laid out like the first 16 bytes of a FluidPair once the first particle's
+/// position fills the lower half.
 struct SweepHit {
-  int32_t place;
+  uint32_t positions;
   float rNx;
   float rNy;
   float q;
@@ -108,7 +109,7 @@ class NeighbourState {
   std::vector<float> sortedKey_;
   std::vector<float> sortedX_;
   std::vector<float> sortedY_;
-  std::vector<uint16_t> sortedPosition_;
+  std::vector<uint32_t> sortedFields_;  // array position << 16, with room like the coordinates
   std::vector<SweepHit> hits_;
 
   // Lists never exceed kMaxNeighbours entries, so each holds min(capacity - 1, that) entries,
