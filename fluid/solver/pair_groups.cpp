@@ -28,22 +28,13 @@ PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t windo
       waiting_(static_cast<size_t>(maxPairs_) + 1),
       ready_(static_cast<size_t>(window_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
-      source_(static_cast<size_t>(maxGroups_) * kLanes),
-      grouped_(source_.size()) {}
+      source_(static_cast<size_t>(maxGroups_) * kLanes) {}
 
 bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   assert(pairCount >= 0 && pairCount <= maxPairs_);
   assert(pairCount == 0 || pairs != nullptr);
   keptGrouping_ = SamePairsAsBefore(pairs, pairCount);
-  if (keptGrouping_) {
-    const int32_t* source = source_.data();
-    GroupedPair* grouped = grouped_.data();
-    const int32_t entries = groupCount_ * kLanes;
-    for (int32_t e = 0; e < entries; ++e) {
-      std::memcpy(&grouped[e], &pairs[source[e]], sizeof(GroupedPair));
-    }
-    return true;
-  }
+  if (keptGrouping_) return true;
   if (Regroup(pairs, pairCount)) return true;
   groupCount_ = 0;
   joinedCount_ = -1;
@@ -83,7 +74,6 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   waiting[none] = std::numeric_limits<int32_t>::max();
 
   int32_t* __restrict source = source_.data();
-  GroupedPair* __restrict grouped = grouped_.data();
   const int32_t roomEntries = maxGroups_ * kLanes;
   int32_t entries = 0;
   uint32_t currentA = pairs[0].i1;
@@ -156,10 +146,6 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
         for (int32_t lane = 0; lane < kLanes; ++lane) {
           source[entries + lane] = group[lane < taken ? lane : 0];
         }
-      }
-      for (int32_t lane = 0; lane < kLanes; ++lane) {
-        std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]],
-                    sizeof(GroupedPair));
       }
       head += taken;
       entries += kLanes;

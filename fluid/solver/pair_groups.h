@@ -28,18 +28,6 @@
 
 namespace fluid_solver {
 
-/// The fields of a pair that the viscosity reads: the first 16 bytes of a FluidPair.
-struct GroupedPair {
-  uint16_t i1;
-  uint16_t i2;
-  float rNx;
-  float rNy;
-  float q;
-};
-static_assert(sizeof(GroupedPair) == 16);
-static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
-              offsetof(GroupedPair, q));
-
 /// The pairs of one search in groups of kLanes pairs.
 class PairGroups {
  public:
@@ -58,9 +46,9 @@ class PairGroups {
 
   /// Number of groups.
   int32_t GroupCount() const { return groupCount_; }
-  /// kLanes pairs per group, group after group. A group that is not full repeats its first
-  /// pair, which computes the same values and writes them again.
-  const GroupedPair* Pairs() const { return grouped_.data(); }
+  /// kLanes pair positions per group, group after group. A group that is not full repeats its
+  /// first pair, which computes the same values and writes them again.
+  const int32_t* Sources() const { return source_.data(); }
 
  private:
   int32_t capacity_;
@@ -81,7 +69,6 @@ class PairGroups {
   std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
   int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
   std::vector<int32_t> source_;   // per grouped entry: the pair it holds
-  std::vector<GroupedPair> grouped_;
 };
 
 }  // namespace fluid_solver

@@ -41,27 +41,25 @@ TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
   PairGroups groups(300, 2 * cloud.pairCount, 13);
   ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
 
-  // Where each pair of the array went, found by its fields (pairs are distinct).
+  // Where each pair of the array went.
   std::vector<int32_t> groupOf(static_cast<size_t>(cloud.pairCount), -1);
   for (int32_t g = 0; g < groups.GroupCount(); ++g) {
+    const int32_t* group = groups.Sources() + g * kLanes;
     std::vector<uint16_t> seen;
     for (int32_t lane = 0; lane < kLanes; ++lane) {
-      const GroupedPair& entry = groups.Pairs()[g * kLanes + lane];
-      if (lane > 0 && std::memcmp(&entry, &groups.Pairs()[g * kLanes], sizeof entry) == 0) {
-        continue;  // a repeat of the first pair fills the group
-      }
+      const int32_t k = group[lane];
+      ASSERT_GE(k, 0);
+      ASSERT_LT(k, cloud.pairCount);
+      if (lane > 0 && k == group[0]) continue;  // a repeat of the first pair fills the group
+      const FluidPair& pair = cloud.pairs[k];
       for (uint16_t particle : seen) {
-        EXPECT_NE(particle, entry.i1) << "group " << g;
-        EXPECT_NE(particle, entry.i2) << "group " << g;
+        EXPECT_NE(particle, pair.i1) << "group " << g;
+        EXPECT_NE(particle, pair.i2) << "group " << g;
       }
-      seen.push_back(entry.i1);
-      seen.push_back(entry.i2);
-      for (int32_t k = 0; k < cloud.pairCount; ++k) {
-        if (std::memcmp(&entry, &cloud.pairs[k], sizeof entry) == 0) {
-          EXPECT_EQ(groupOf[k], -1) << "pair " << k << " placed twice";
-          groupOf[k] = g;
-        }
-      }
+      seen.push_back(pair.i1);
+      seen.push_back(pair.i2);
+      EXPECT_EQ(groupOf[k], -1) << "pair " << k << " placed twice";
+      groupOf[k] = g;
     }
   }
   std::vector<int32_t> lastGroup(300, -1);
@@ -98,7 +96,7 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
       std::vector<FluidParticle> inGroups = cloud.particles;
       PairGroups groups(c.count, 2 * cloud.pairCount, window);
       ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
-      ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
+      ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
       EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
                             inGroups.size() * sizeof(FluidParticle)),
                 0)
@@ -130,7 +128,7 @@ TEST(PairGroups, TheSamePairsKeepTheirGroupingAndTakeTheirNewValues) {
     std::vector<FluidParticle> inArrayOrder = cloud.particles;
     std::vector<FluidParticle> inGroups = cloud.particles;
     ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), count, cloud.pars, 0.075f);
-    ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
+    ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
     EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
                           inGroups.size() * sizeof(FluidParticle)),
               0)
