@@ -1,7 +1,9 @@
 #include "fluid/solver/pair_groups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -9,9 +11,13 @@
 namespace fluid_solver {
 namespace {
 
-// The two particles of a pair as one number.
+// The two particles of a pair as one number, i1 | i2 << 16, read in one load.
 uint32_t Joined(const FluidPair& pair) {
-  return static_cast<uint32_t>(pair.i1) | (static_cast<uint32_t>(pair.i2) << 16);
+  static_assert(offsetof(FluidPair, i1) == 0 && offsetof(FluidPair, i2) == sizeof(uint16_t));
+  uint32_t joined;
+  std::memcpy(&joined, &pair, sizeof joined);
+  if constexpr (std::endian::native == std::endian::big) joined = joined << 16 | joined >> 16;
+  return joined;
 }
 
 }  // namespace
@@ -41,10 +47,18 @@ bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   return false;
 }
 
+// Four pairs per test, so that a resting liquid's pairs stream through.
 bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const {
   if (pairCount != joinedCount_) return false;
   const uint32_t* joined = joined_.data();
-  for (int32_t k = 0; k < pairCount; ++k) {
+  int32_t k = 0;
+  for (; k + 4 <= pairCount; k += 4) {
+    const uint32_t differences =
+        (Joined(pairs[k]) ^ joined[k]) | (Joined(pairs[k + 1]) ^ joined[k + 1]) |
+        (Joined(pairs[k + 2]) ^ joined[k + 2]) | (Joined(pairs[k + 3]) ^ joined[k + 3]);
+    if (differences != 0) return false;
+  }
+  for (; k < pairCount; ++k) {
     if (Joined(pairs[k]) != joined[k]) return false;
   }
   return true;
