@@ -34,13 +34,11 @@ struct PairedCloud {
   int32_t pairCount = 0;
 };
 
-TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
-  PairedCloud cloud(300, 120.0f, 7);
-  ASSERT_GT(cloud.pairCount, 800);
-  // Small windows, so that many particles' pairs lie in more than one.
-  PairGroups groups(300, 2 * cloud.pairCount, 13);
-  ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
-
+// Checks that the groups hold every pair once, share no particle within a group and meet each
+// particle's pairs in array order.
+void ExpectGroupsKeepEachParticlesPairOrder(const PairGroups& groups, const PairedCloud& cloud,
+                                            const char* build) {
+  SCOPED_TRACE(build);
   // Where each pair of the array went.
   std::vector<int32_t> groupOf(static_cast<size_t>(cloud.pairCount), -1);
   for (int32_t g = 0; g < groups.GroupCount(); ++g) {
@@ -62,12 +60,31 @@ TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
       groupOf[k] = g;
     }
   }
-  std::vector<int32_t> lastGroup(300, -1);
+  std::vector<int32_t> lastGroup(cloud.particles.size(), -1);
   for (int32_t k = 0; k < cloud.pairCount; ++k) {
     ASSERT_GE(groupOf[k], 0) << "pair " << k << " missing";
     for (uint16_t particle : {cloud.pairs[k].i1, cloud.pairs[k].i2}) {
       EXPECT_GT(groupOf[k], lastGroup[particle]) << "pair " << k;
       lastGroup[particle] = groupOf[k];
+    }
+  }
+}
+
+TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
+  PairedCloud cloud(300, 120.0f, 7);
+  ASSERT_GT(cloud.pairCount, 800);
+  // One window for all pairs, then small windows, so that many particles' pairs lie in more
+  // than one. The second build of the same pairs groups them by height.
+  for (int32_t window : {PairGroups::kDefaultWindow, 13}) {
+    PairGroups groups(300, 2 * cloud.pairCount, window);
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+    ExpectGroupsKeepEachParticlesPairOrder(groups, cloud, "first build");
+    const int32_t firstGroupCount = groups.GroupCount();
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+    ASSERT_TRUE(groups.KeptGrouping());
+    ExpectGroupsKeepEachParticlesPairOrder(groups, cloud, "build for pairs that stayed");
+    if (window == PairGroups::kDefaultWindow) {
+      EXPECT_NE(groups.GroupCount(), firstGroupCount) << "the grouping did not change";
     }
   }
 }
@@ -93,18 +110,21 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
     ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), cloud.pairCount, cloud.pars, 0.075f);
     // One window for all pairs, then windows that split particles' pairs between them.
     for (int32_t window : {PairGroups::kDefaultWindow, 97, 5}) {
-      std::vector<FluidParticle> inGroups = cloud.particles;
       PairGroups groups(c.count, 2 * cloud.pairCount, window);
-      ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
-      ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
-      EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
-                            inGroups.size() * sizeof(FluidParticle)),
-                0)
-          << c.name << ", window " << window;
-      EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
-                            inGroups.size() * sizeof(FluidParticle)),
-                0)
-          << c.name << ": the viscosity changed nothing";
+      // The first build, then the build by height for pairs that stayed.
+      for (const char* build : {"first build", "build for pairs that stayed"}) {
+        std::vector<FluidParticle> inGroups = cloud.particles;
+        ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
+        ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
+        EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
+                              inGroups.size() * sizeof(FluidParticle)),
+                  0)
+            << c.name << ", window " << window << ", " << build;
+        EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
+                              inGroups.size() * sizeof(FluidParticle)),
+                  0)
+            << c.name << ": the viscosity changed nothing";
+      }
     }
   }
 }
