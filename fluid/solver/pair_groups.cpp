@@ -77,18 +77,14 @@ PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t windo
 bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   assert(pairCount >= 0 && pairCount <= maxPairs_);
   assert(pairCount == 0 || pairs != nullptr);
+  const bool wasResting = keptGrouping_;
   keptGrouping_ = SamePairsAsBefore(pairs, pairCount);
-  if (keptGrouping_) {
-    if (byHeight_) return true;
-    // Pairs that stay from one search to the next are worth the slower, faster-running grouping.
-    byHeight_ = true;
-    if (Regroup<true>(pairs, pairCount)) return true;
-    // Out of room: back to the grouping that fitted.
-    const bool fitted = Regroup<false>(pairs, pairCount);
-    assert(fitted);
-    return fitted;
-  }
-  byHeight_ = false;
+  if (keptGrouping_ && settled_) return true;
+  // Pairs that stay from one search to the next, and the new pairs of a liquid that was at rest
+  // (which mostly comes to rest again), are worth the slower grouping that runs faster.
+  settled_ = keptGrouping_ || wasResting;
+  if (settled_ && Regroup<true>(pairs, pairCount)) return true;
+  // A flowing liquid, or out of room by height: first in, first out, which needs fewer groups.
   if (Regroup<false>(pairs, pairCount)) return true;
   groupCount_ = 0;
   joinedCount_ = -1;

@@ -16,11 +16,12 @@
 // The viscosity is then bound by latency: a group that holds a successor of a pair in the group
 // just before waits for that group's stores, and in a liquid at rest nearly every group does. So
 // when a search finds the same pairs as the one before, the liquid is taken to stay put and the
-// pairs are grouped once more, more slowly but to run faster: the pairs a group releases wait
-// for one more group unless too few others are ready, and join the queue longest chain of
-// successors first (the pair's height). That needs a few per cent more groups and runs the
-// viscosity of a resting liquid about 8 % faster; a flowing liquid, whose pairs change every
-// frame, keeps the quicker first-in first-out grouping.
+// pairs are grouped once more, more slowly but to run faster, and so are the next new pairs of
+// such a liquid, which mostly comes to rest again: the pairs a group releases wait for one more
+// group unless too few others are ready, and join the queue longest chain of successors first
+// (the pair's height). That needs a few per cent more groups and runs the viscosity of a
+// resting liquid about 8 % faster; a flowing liquid, whose pairs change every frame, keeps the
+// quicker first-in first-out grouping.
 //
 // A queue over all pairs would sweep every wave of ready pairs across the whole liquid, which for
 // a large liquid means the whole pair array and particle array once per wave, out of cache. So
@@ -47,9 +48,10 @@ class PairGroups {
   /// at a time.
   PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t window = kDefaultWindow);
 
-  /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity; pairs the same as
-  /// those of the last Build keep their grouping, regrouped by height the first time. Returns
-  /// false, leaving no groups, when the rounds need more groups than there is room for.
+  /// Packs pairs[0 ... pairCount - 1], whose particles lie below the capacity: by height when
+  /// they are those of the last Build (which then keeps its grouping, regrouped by height the
+  /// first time) or when the last Build's were those of the one before. Returns false, leaving
+  /// no groups, when the rounds need more groups than there is room for.
   bool Build(const FluidPair* pairs, int32_t pairCount);
   /// Whether the last Build found the pairs of the one before.
   bool KeptGrouping() const { return keptGrouping_; }
@@ -70,7 +72,8 @@ class PairGroups {
   bool SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const;
   template <bool kByHeight>
   bool Regroup(const FluidPair* pairs, int32_t pairCount);
-  bool byHeight_ = false;  // whether the grouping runs by height
+  bool settled_ = false;  // whether the grouping stays while the pairs do: it runs by height,
+                          // or there was no room for that
 
   std::vector<int32_t> last_;     // per particle: the side of its latest pair so far
   std::vector<int32_t> next_;     // per pair side: the particle's next pair; a pair "none" past
