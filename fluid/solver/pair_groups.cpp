@@ -200,7 +200,6 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
       released[releasedCount] = afterB;
       releasedCount += --waiting[afterB] == 0 ? 1 : 0;
     };
-    const int32_t windowPairs = windowEnd - windowStart;
     int32_t head = 0;
     if constexpr (!kByHeight) {
       // Groups: the next four released pairs, or as many as there are, the rest of the group
@@ -260,7 +259,7 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
         }
       }
     }
-    assert(head == windowPairs && releasedCount == windowPairs);
+    assert(head == windowEnd - windowStart && releasedCount == head);
   }
   groupCount_ = entries / kLanes;
   return true;
