@@ -47,7 +47,7 @@ void ApplyViscosity(FluidParticle* particles, const FluidSimulationPars& pars, f
     gGroupsCurrent = true;
   }
   if (gGroupsUsable) {
-    fluid_solver::ApplyViscosity(particles, *gGroups, pars, dt);
+    fluid_solver::ApplyViscosity(particles, neighbours.Pairs(), *gGroups, pars, dt);
   } else {
     fluid_solver::ApplyViscosity(particles, neighbours.Pairs(), neighbours.PairCount(), pars, dt);
   }

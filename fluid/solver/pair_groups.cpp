@@ -1,7 +1,9 @@
 #include "fluid/solver/pair_groups.h"
 
 #include <algorithm>
+#include <bit>
 #include <cassert>
+#include <cstddef>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -9,9 +11,50 @@
 namespace fluid_solver {
 namespace {
 
-// The two particles of a pair as one number.
+// Below this many ready pairs, a group also takes pairs that wait for the group before it.
+constexpr int32_t kFewReady = 3;
+
+// Puts the larger of two sort keys first, without a branch.
+void Order(uint32_t& high, uint32_t& low) {
+  const uint32_t a = high;
+  const uint32_t b = low;
+  high = a > b ? a : b;
+  low = a > b ? b : a;
+}
+
+// The lanes of a group's taken (1 to kLanes) pairs, highest first and in lane order among equal
+// heights, as four 2-bit lane numbers (the first in the low bits); the ranks past the taken
+// ones repeat the first. No branch depends on the heights or on the number taken.
+uint32_t LanesHighestFirst(const int32_t* height, const int32_t* pairs, int32_t taken) {
+  static_assert(kLanes == 4);
+  // Key: height + 1 (so above an empty lane's 0), then the lane reversed.
+  uint32_t keys[kLanes];
+  for (int32_t lane = 0; lane < kLanes; ++lane) {
+    const int32_t k = pairs[lane < taken ? lane : 0];
+    const auto h = static_cast<uint32_t>(lane < taken ? height[k] + 1 : 0);
+    keys[lane] = h << 2 | static_cast<uint32_t>(kLanes - 1 - lane);
+  }
+  Order(keys[0], keys[1]);
+  Order(keys[2], keys[3]);
+  Order(keys[0], keys[2]);
+  Order(keys[1], keys[3]);
+  Order(keys[1], keys[2]);
+  const uint32_t first = kLanes - 1 - (keys[0] & 3u);
+  uint32_t lanes = 0;
+  for (int32_t rank = 0; rank < kLanes; ++rank) {
+    const uint32_t lane = kLanes - 1 - (keys[rank] & 3u);
+    lanes |= (rank < taken ? lane : first) << (2 * rank);
+  }
+  return lanes;
+}
+
+// The two particles of a pair as one number, i1 | i2 << 16, read in one load.
 uint32_t Joined(const FluidPair& pair) {
-  return static_cast<uint32_t>(pair.i1) | (static_cast<uint32_t>(pair.i2) << 16);
+  static_assert(offsetof(FluidPair, i1) == 0 && offsetof(FluidPair, i2) == sizeof(uint16_t));
+  uint32_t joined;
+  std::memcpy(&joined, &pair, sizeof joined);
+  if constexpr (std::endian::native == std::endian::big) joined = joined << 16 | joined >> 16;
+  return joined;
 }
 
 }  // namespace
@@ -26,34 +69,40 @@ PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t windo
       // Two sides per pair, then one per particle's own pair.
       next_(2 * static_cast<size_t>(maxPairs_) + static_cast<size_t>(capacity_)),
       waiting_(static_cast<size_t>(maxPairs_) + 1),
-      ready_(static_cast<size_t>(window_) + 1),
+      released_(static_cast<size_t>(window_) + 1),
+      height_(static_cast<size_t>(maxPairs_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
-      source_(static_cast<size_t>(maxGroups_) * kLanes),
-      grouped_(source_.size()) {}
+      source_(static_cast<size_t>(maxGroups_) * kLanes) {}
 
 bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   assert(pairCount >= 0 && pairCount <= maxPairs_);
   assert(pairCount == 0 || pairs != nullptr);
+  const bool wasResting = keptGrouping_;
   keptGrouping_ = SamePairsAsBefore(pairs, pairCount);
-  if (keptGrouping_) {
-    const int32_t* source = source_.data();
-    GroupedPair* grouped = grouped_.data();
-    const int32_t entries = groupCount_ * kLanes;
-    for (int32_t e = 0; e < entries; ++e) {
-      std::memcpy(&grouped[e], &pairs[source[e]], sizeof(GroupedPair));
-    }
-    return true;
-  }
-  if (Regroup(pairs, pairCount)) return true;
+  if (keptGrouping_ && settled_) return true;
+  // Pairs that stay from one search to the next, and the new pairs of a liquid that was at rest
+  // (which mostly comes to rest again), are worth the slower grouping that runs faster.
+  settled_ = keptGrouping_ || wasResting;
+  if (settled_ && Regroup<true>(pairs, pairCount)) return true;
+  // A flowing liquid, or out of room by height: first in, first out, which needs fewer groups.
+  if (Regroup<false>(pairs, pairCount)) return true;
   groupCount_ = 0;
   joinedCount_ = -1;
   return false;
 }
 
+// Four pairs per test, so that a resting liquid's pairs stream through.
 bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) const {
   if (pairCount != joinedCount_) return false;
   const uint32_t* joined = joined_.data();
-  for (int32_t k = 0; k < pairCount; ++k) {
+  int32_t k = 0;
+  for (; k + 4 <= pairCount; k += 4) {
+    const uint32_t differences =
+        (Joined(pairs[k]) ^ joined[k]) | (Joined(pairs[k + 1]) ^ joined[k + 1]) |
+        (Joined(pairs[k + 2]) ^ joined[k + 2]) | (Joined(pairs[k + 3]) ^ joined[k + 3]);
+    if (differences != 0) return false;
+  }
+  for (; k < pairCount; ++k) {
     if (Joined(pairs[k]) != joined[k]) return false;
   }
   return true;
@@ -64,6 +113,7 @@ bool PairGroups::SamePairsAsBefore(const FluidPair* pairs, int32_t pairCount) co
 // predecessors and the links need no branches. Each window is linked and then grouped while its
 // pairs are in cache: a pair whose predecessor lies in a window already grouped (or is a
 // particle's own pair) counts that predecessor as placed when it is linked.
+template <bool kByHeight>
 bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   groupCount_ = 0;
   joinedCount_ = pairCount;
@@ -71,7 +121,8 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
   int32_t* __restrict last = last_.data();
   int32_t* __restrict next = next_.data();
   int32_t* __restrict waiting = waiting_.data();
-  int32_t* __restrict ready = ready_.data();
+  int32_t* __restrict released = released_.data();
+  int32_t* __restrict height = height_.data();
   uint32_t* __restrict joined = joined_.data();
   // Pair sides 2 k and 2 k + 1 for the real pairs, then one side per particle's own pair.
   const int32_t none = pairCount;
@@ -81,9 +132,9 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
     next[ownSides + p] = none;
   }
   waiting[none] = std::numeric_limits<int32_t>::max();
+  height[none] = -1;
 
   int32_t* __restrict source = source_.data();
-  GroupedPair* __restrict grouped = grouped_.data();
   const int32_t roomEntries = maxGroups_ * kLanes;
   int32_t entries = 0;
   uint32_t currentA = pairs[0].i1;
@@ -99,7 +150,7 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
     // stays in a register. In the first window every pair waits for two, and placing the
     // particles' own pairs then fills the queue; later, a pair waiting for no one is ready at
     // once.
-    int32_t readyCount = 0;
+    int32_t releasedCount = 0;
     const auto link = [&](auto firstWindow) {
       for (int32_t k = windowStart; k < windowEnd; ++k) {
         const uint32_t ab = Joined(pairs[k]);
@@ -124,8 +175,8 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
               (static_cast<uint32_t>(latestA) - placedBelow < pendingSides ? 1 : 0) +
               (static_cast<uint32_t>(latestB) - placedBelow < pendingSides ? 1 : 0);
           waiting[k] = waits;
-          ready[readyCount] = k;
-          readyCount += waits == 0 ? 1 : 0;
+          released[releasedCount] = k;
+          releasedCount += waits == 0 ? 1 : 0;
         }
         latestA = 2 * k;
         last[b] = 2 * k + 1;
@@ -135,45 +186,80 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
       link(std::true_type{});
       for (int32_t p = 0; p < capacity_; ++p) {
         const int32_t first = next[ownSides + p];
-        ready[readyCount] = first;
-        readyCount += --waiting[first] == 0 ? 1 : 0;
+        released[releasedCount] = first;
+        releasedCount += --waiting[first] == 0 ? 1 : 0;
       }
     } else {
       link(std::false_type{});
     }
 
-    // Groups: the next four ready pairs, or as many as there are, the rest of the group
-    // repeating its first; the pairs whose last predecessor a group placed join the back of
-    // the queue. Successors known so far all lie in this window.
+    // The pairs whose last predecessor a placed pair was join the back of the released queue.
+    const auto release = [&](int32_t afterA, int32_t afterB) {
+      released[releasedCount] = afterA;
+      releasedCount += --waiting[afterA] == 0 ? 1 : 0;
+      released[releasedCount] = afterB;
+      releasedCount += --waiting[afterB] == 0 ? 1 : 0;
+    };
     int32_t head = 0;
-    while (head < readyCount) {
-      if (entries == roomEntries) return false;
-      const int32_t taken = std::min(kLanes, readyCount - head);
-      const int32_t* group = ready + head;
-      if (taken == kLanes) {
-        std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
-      } else {
-        for (int32_t lane = 0; lane < kLanes; ++lane) {
-          source[entries + lane] = group[lane < taken ? lane : 0];
+    if constexpr (!kByHeight) {
+      // Groups: the next four released pairs, or as many as there are, the rest of the group
+      // repeating its first.
+      while (head < releasedCount) {
+        if (entries == roomEntries) return false;
+        const int32_t taken = std::min(kLanes, releasedCount - head);
+        const int32_t* group = released + head;
+        if (taken == kLanes) {
+          std::memcpy(source + entries, group, kLanes * sizeof(int32_t));
+        } else {
+          for (int32_t lane = 0; lane < kLanes; ++lane) {
+            source[entries + lane] = group[lane < taken ? lane : 0];
+          }
+        }
+        head += taken;
+        entries += kLanes;
+        for (int32_t t = 0; t < taken; ++t) release(next[2 * group[t]], next[2 * group[t] + 1]);
+      }
+    } else {
+      // Heights: the most pairs on a chain of successors from each pair to the window's end,
+      // not counting the pair itself. A successor is "none" (height -1) or in this window. The
+      // first particle's next pair is mostly the pair after, whose height stays in a register.
+      int32_t heightAfter = -1;
+      for (int32_t k = windowEnd - 1; k >= windowStart; --k) {
+        const int32_t successorA = next[2 * k];
+        const int32_t afterA = successorA == k + 1 ? heightAfter : height[successorA];
+        const int32_t afterB = height[next[2 * k + 1]];
+        heightAfter = 1 + (afterA > afterB ? afterA : afterB);
+        height[k] = heightAfter;
+      }
+
+      // Groups: the next four released pairs, or as many as there are, the rest of the group
+      // repeating its first. A group's pairs run highest first, so that the pairs they release
+      // join the queue in that order. Those wait there until one more group has been formed,
+      // unless fewer than kFewReady others are ready: a group that waits for the one just
+      // before it stalls the viscosity for the latency of that group's stores.
+      int32_t heldFrom = releasedCount;
+      for (;;) {
+        const int32_t withHeld = std::max(heldFrom, std::min(releasedCount, head + kLanes));
+        const int32_t readyEnd = heldFrom - head < kFewReady ? withHeld : heldFrom;
+        if (readyEnd == head) break;
+        if (entries == roomEntries) return false;
+        const int32_t taken = std::min(kLanes, readyEnd - head);
+        const int32_t* taking = released + head;
+        const uint32_t lanes = LanesHighestFirst(height, taking, taken);
+        int32_t* group = source + entries;
+        head += taken;
+        entries += kLanes;
+        heldFrom = releasedCount;
+        // All four lanes, so that no branch depends on the number taken: a lane past them
+        // releases nothing, its successors being "none".
+        for (int32_t rank = 0; rank < kLanes; ++rank) {
+          const int32_t k = taking[(lanes >> (2 * rank)) & 3u];
+          group[rank] = k;
+          release(rank < taken ? next[2 * k] : none, rank < taken ? next[2 * k + 1] : none);
         }
       }
-      for (int32_t lane = 0; lane < kLanes; ++lane) {
-        std::memcpy(&grouped[entries + lane], &pairs[source[entries + lane]],
-                    sizeof(GroupedPair));
-      }
-      head += taken;
-      entries += kLanes;
-      for (int32_t t = 0; t < taken; ++t) {
-        const int32_t k = group[t];
-        const int32_t afterA = next[2 * k];
-        const int32_t afterB = next[2 * k + 1];
-        ready[readyCount] = afterA;
-        readyCount += --waiting[afterA] == 0 ? 1 : 0;
-        ready[readyCount] = afterB;
-        readyCount += --waiting[afterB] == 0 ? 1 : 0;
-      }
     }
-    assert(readyCount == windowEnd - windowStart);
+    assert(head == windowEnd - windowStart && releasedCount == head);
   }
   groupCount_ = entries / kLanes;
   return true;

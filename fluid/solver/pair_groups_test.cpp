@@ -34,42 +34,57 @@ struct PairedCloud {
   int32_t pairCount = 0;
 };
 
-TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
-  PairedCloud cloud(300, 120.0f, 7);
-  ASSERT_GT(cloud.pairCount, 800);
-  // Small windows, so that many particles' pairs lie in more than one.
-  PairGroups groups(300, 2 * cloud.pairCount, 13);
-  ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
-
-  // Where each pair of the array went, found by its fields (pairs are distinct).
+// Checks that the groups hold every pair once, share no particle within a group and meet each
+// particle's pairs in array order.
+void ExpectGroupsKeepEachParticlesPairOrder(const PairGroups& groups, const PairedCloud& cloud,
+                                            const char* build) {
+  SCOPED_TRACE(build);
+  // Where each pair of the array went.
   std::vector<int32_t> groupOf(static_cast<size_t>(cloud.pairCount), -1);
   for (int32_t g = 0; g < groups.GroupCount(); ++g) {
+    const int32_t* group = groups.Sources() + g * kLanes;
     std::vector<uint16_t> seen;
     for (int32_t lane = 0; lane < kLanes; ++lane) {
-      const GroupedPair& entry = groups.Pairs()[g * kLanes + lane];
-      if (lane > 0 && std::memcmp(&entry, &groups.Pairs()[g * kLanes], sizeof entry) == 0) {
-        continue;  // a repeat of the first pair fills the group
-      }
+      const int32_t k = group[lane];
+      ASSERT_GE(k, 0);
+      ASSERT_LT(k, cloud.pairCount);
+      if (lane > 0 && k == group[0]) continue;  // a repeat of the first pair fills the group
+      const FluidPair& pair = cloud.pairs[k];
       for (uint16_t particle : seen) {
-        EXPECT_NE(particle, entry.i1) << "group " << g;
-        EXPECT_NE(particle, entry.i2) << "group " << g;
+        EXPECT_NE(particle, pair.i1) << "group " << g;
+        EXPECT_NE(particle, pair.i2) << "group " << g;
       }
-      seen.push_back(entry.i1);
-      seen.push_back(entry.i2);
-      for (int32_t k = 0; k < cloud.pairCount; ++k) {
-        if (std::memcmp(&entry, &cloud.pairs[k], sizeof entry) == 0) {
-          EXPECT_EQ(groupOf[k], -1) << "pair " << k << " placed twice";
-          groupOf[k] = g;
-        }
-      }
+      seen.push_back(pair.i1);
+      seen.push_back(pair.i2);
+      EXPECT_EQ(groupOf[k], -1) << "pair " << k << " placed twice";
+      groupOf[k] = g;
     }
   }
-  std::vector<int32_t> lastGroup(300, -1);
+  std::vector<int32_t> lastGroup(cloud.particles.size(), -1);
   for (int32_t k = 0; k < cloud.pairCount; ++k) {
     ASSERT_GE(groupOf[k], 0) << "pair " << k << " missing";
     for (uint16_t particle : {cloud.pairs[k].i1, cloud.pairs[k].i2}) {
       EXPECT_GT(groupOf[k], lastGroup[particle]) << "pair " << k;
       lastGroup[particle] = groupOf[k];
+    }
+  }
+}
+
+TEST(PairGroups, GroupsShareNoParticleAndKeepEachParticlesPairOrder) {
+  PairedCloud cloud(300, 120.0f, 7);
+  ASSERT_GT(cloud.pairCount, 800);
+  // One window for all pairs, then small windows, so that many particles' pairs lie in more
+  // than one. The second build of the same pairs groups them by height.
+  for (int32_t window : {PairGroups::kDefaultWindow, 13}) {
+    PairGroups groups(300, 2 * cloud.pairCount, window);
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+    ExpectGroupsKeepEachParticlesPairOrder(groups, cloud, "first build");
+    const int32_t firstGroupCount = groups.GroupCount();
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+    ASSERT_TRUE(groups.KeptGrouping());
+    ExpectGroupsKeepEachParticlesPairOrder(groups, cloud, "build for pairs that stayed");
+    if (window == PairGroups::kDefaultWindow) {
+      EXPECT_NE(groups.GroupCount(), firstGroupCount) << "the grouping did not change";
     }
   }
 }
@@ -95,18 +110,21 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
     ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), cloud.pairCount, cloud.pars, 0.075f);
     // One window for all pairs, then windows that split particles' pairs between them.
     for (int32_t window : {PairGroups::kDefaultWindow, 97, 5}) {
-      std::vector<FluidParticle> inGroups = cloud.particles;
       PairGroups groups(c.count, 2 * cloud.pairCount, window);
-      ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
-      ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
-      EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
-                            inGroups.size() * sizeof(FluidParticle)),
-                0)
-          << c.name << ", window " << window;
-      EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
-                            inGroups.size() * sizeof(FluidParticle)),
-                0)
-          << c.name << ": the viscosity changed nothing";
+      // The first build, then the build by height for pairs that stayed.
+      for (const char* build : {"first build", "build for pairs that stayed"}) {
+        std::vector<FluidParticle> inGroups = cloud.particles;
+        ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount)) << c.name << " " << window;
+        ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
+        EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
+                              inGroups.size() * sizeof(FluidParticle)),
+                  0)
+            << c.name << ", window " << window << ", " << build;
+        EXPECT_NE(std::memcmp(inGroups.data(), cloud.particles.data(),
+                              inGroups.size() * sizeof(FluidParticle)),
+                  0)
+            << c.name << ": the viscosity changed nothing";
+      }
     }
   }
 }
@@ -130,7 +148,7 @@ TEST(PairGroups, TheSamePairsKeepTheirGroupingAndTakeTheirNewValues) {
     std::vector<FluidParticle> inArrayOrder = cloud.particles;
     std::vector<FluidParticle> inGroups = cloud.particles;
     ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), count, cloud.pars, 0.075f);
-    ApplyViscosity(inGroups.data(), groups, cloud.pars, 0.075f);
+    ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
     EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
                           inGroups.size() * sizeof(FluidParticle)),
               0)

@@ -2,6 +2,7 @@
 
 #include <cassert>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
 
 #include "fluid/solver/cpu_features.h"
@@ -10,11 +11,13 @@
 namespace fluid_solver {
 namespace {
 
-// The direction and q of four grouped pairs, one lane per pair.
-[[gnu::always_inline]] inline void LoadGroupedPairs(const GroupedPair* group, Lanes* nx, Lanes* ny,
-                                                Lanes* q) {
-  Lanes p[kLanes];
-  for (int32_t lane = 0; lane < kLanes; ++lane) std::memcpy(&p[lane], &group[lane], sizeof p[lane]);
+// The first 16 bytes of a pair: its particles, direction and q.
+static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
+              3 * sizeof(float));
+
+// The direction and q of four pairs, one lane per pair, from their first 16 bytes.
+[[gnu::always_inline]] inline void LoadPairValues(const Lanes p[kLanes], Lanes* nx, Lanes* ny,
+                                              Lanes* q) {
   const Lanes direction01 = __builtin_shufflevector(p[0], p[1], 1, 5, 2, 6);
   const Lanes direction23 = __builtin_shufflevector(p[2], p[3], 1, 5, 2, 6);
   const Lanes q01 = __builtin_shufflevector(p[0], p[1], 3, 7, 3, 7);
@@ -73,28 +76,31 @@ namespace {
 // The grouped viscosity; inline so that each build below compiles it for its own instruction
 // set.
 [[gnu::always_inline]] inline void ViscosityInGroups(FluidParticle* particles,
+                                                     const FluidPair* pairs,
                                                      const PairGroups& groups,
                                                      const FluidSimulationPars& pars, float dt) {
   const Lanes halfDt = Splat(dt * 0.5f);
   const Lanes viscosityA = Splat(pars.viscocityA);
   const Lanes viscosityB = Splat(pars.viscocityB);
   const Lanes maxDisplacement = Splat(pars.maxDisplacement);
-  const GroupedPair* pairs = groups.Pairs();
+  const int32_t* sources = groups.Sources();
   const int32_t entries = groups.GroupCount() * kLanes;
   for (int32_t e = 0; e < entries; e += kLanes) {
-    const GroupedPair* group = pairs + e;
+    Lanes fields[kLanes];
     FluidVector2* va[kLanes];
     FluidVector2* vb[kLanes];
 #pragma GCC unroll 4
     for (int32_t lane = 0; lane < kLanes; ++lane) {
-      va[lane] = &particles[group[lane].i1].velocity;
-      vb[lane] = &particles[group[lane].i2].velocity;
+      const FluidPair& pair = pairs[sources[e + lane]];
+      std::memcpy(&fields[lane], &pair, sizeof fields[lane]);
+      va[lane] = &particles[pair.i1].velocity;
+      vb[lane] = &particles[pair.i2].velocity;
     }
     Lanes vax, vay, vbx, vby;
     Transpose(LoadPair(*va[0]), LoadPair(*va[1]), LoadPair(*va[2]), LoadPair(*va[3]), &vax, &vay);
     Transpose(LoadPair(*vb[0]), LoadPair(*vb[1]), LoadPair(*vb[2]), LoadPair(*vb[3]), &vbx, &vby);
     Lanes nx, ny, q;
-    LoadGroupedPairs(group, &nx, &ny, &q);
+    LoadPairValues(fields, &nx, &ny, &q);
     const Lanes u = (vax - vbx) * nx + (vay - vby) * ny;
     const Lanes impulse = halfDt * (1.0f - q) * (viscosityA * u + viscosityB * (u * u));
     // The pairs that the array order would skip keep their velocities untouched.
@@ -113,23 +119,25 @@ namespace {
   }
 }
 
-void ViscosityInGroupsPortable(FluidParticle* particles, const PairGroups& groups,
-                               const FluidSimulationPars& pars, float dt) {
-  ViscosityInGroups(particles, groups, pars, dt);
+void ViscosityInGroupsPortable(FluidParticle* particles, const FluidPair* pairs,
+                               const PairGroups& groups, const FluidSimulationPars& pars,
+                               float dt) {
+  ViscosityInGroups(particles, pairs, groups, pars, dt);
 }
 
 FLUID_SOLVER_AVX2_BUILD void ViscosityInGroupsAvx2(FluidParticle* particles,
+                                                   const FluidPair* pairs,
                                                    const PairGroups& groups,
                                                    const FluidSimulationPars& pars, float dt) {
-  ViscosityInGroups(particles, groups, pars, dt);
+  ViscosityInGroups(particles, pairs, groups, pars, dt);
 }
 
 }  // namespace
 
-void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
+void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, const PairGroups& groups,
                     const FluidSimulationPars& pars, float dt) {
   if (pars.viscocityA == 0.0f && pars.viscocityB == 0.0f) return;
-  RunBuild(ViscosityInGroupsPortable, ViscosityInGroupsAvx2, particles, groups, pars, dt);
+  RunBuild(ViscosityInGroupsPortable, ViscosityInGroupsAvx2, particles, pairs, groups, pars, dt);
 }
 
 void ApplyForcesAndAdvance(FluidParticle* particles, int32_t count,

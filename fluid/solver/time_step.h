@@ -25,9 +25,10 @@ void ParkFrozenParticles(FluidParticle* particles, int32_t count);
 void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pairCount,
                     const FluidSimulationPars& pars, float dt);
 
-/// The same viscosity over the same pairs packed into groups: the velocities come out
-/// bit-identical, four independent pairs at a time.
-void ApplyViscosity(FluidParticle* particles, const PairGroups& groups,
+/// The same viscosity over the same pairs, read from the array the groups were built from in
+/// the order of the groups: the velocities come out bit-identical, four independent pairs at a
+/// time.
+void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, const PairGroups& groups,
                     const FluidSimulationPars& pars, float dt);
 
 /// Adds gravity and each particle's force to its velocity, clears the force and limits the speed;
