@@ -72,20 +72,25 @@ PairGroups::PairGroups(int32_t particleCapacity, int32_t maxPairs, int32_t windo
       released_(static_cast<size_t>(window_) + 1),
       height_(static_cast<size_t>(maxPairs_) + 1),
       joined_(static_cast<size_t>(maxPairs_)),
-      source_(static_cast<size_t>(maxGroups_) * kLanes) {}
+      source_(static_cast<size_t>(maxGroups_) * kLanes),
+      copies_(source_.size()) {}
 
 bool PairGroups::Build(const FluidPair* pairs, int32_t pairCount) {
   assert(pairCount >= 0 && pairCount <= maxPairs_);
   assert(pairCount == 0 || pairs != nullptr);
   const bool wasResting = keptGrouping_;
   keptGrouping_ = SamePairsAsBefore(pairs, pairCount);
+  copiesCurrent_ = false;
   if (keptGrouping_ && settled_) return true;
   // Pairs that stay from one search to the next, and the new pairs of a liquid that was at rest
   // (which mostly comes to rest again), are worth the slower grouping that runs faster.
   settled_ = keptGrouping_ || wasResting;
+  // Pairs of more than one window would be read out of cache through their positions.
+  copiesCurrent_ = pairCount > window_;
   if (settled_ && Regroup<true>(pairs, pairCount)) return true;
   // A flowing liquid, or out of room by height: first in, first out, which needs fewer groups.
   if (Regroup<false>(pairs, pairCount)) return true;
+  copiesCurrent_ = false;
   groupCount_ = 0;
   joinedCount_ = -1;
   return false;
@@ -144,6 +149,7 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
     // Sides below this one, or of the particles' own pairs, are placed.
     const uint32_t placedBelow = 2 * static_cast<uint32_t>(windowStart);
     const uint32_t pendingSides = static_cast<uint32_t>(ownSides) - placedBelow;
+    const int32_t windowEntries = entries;
 
     // Links: each pair becomes the successor of the latest pair of each of its particles. The
     // search writes the pairs of one first particle in a row, so that particle's latest pair
@@ -260,6 +266,13 @@ bool PairGroups::Regroup(const FluidPair* pairs, int32_t pairCount) {
       }
     }
     assert(head == windowEnd - windowStart && releasedCount == head);
+    // The window's pairs, still in cache, copied for the viscosity.
+    if (copiesCurrent_) {
+      GroupedPair* __restrict copies = copies_.data();
+      for (int32_t e = windowEntries; e < entries; ++e) {
+        std::memcpy(&copies[e], &pairs[source[e]], sizeof(GroupedPair));
+      }
+    }
   }
   groupCount_ = entries / kLanes;
   return true;

@@ -28,8 +28,15 @@
 // the pairs are grouped a window of consecutive pairs at a time: a window's pairs enter the
 // queue only once the windows before it are placed, and the groups of one window touch only a
 // cache-sized stretch of pairs and particles. A game-sized liquid fits in one window.
+//
+// The viscosity reads each grouped pair through its position in the pair array, which costs a
+// grouping kept from one search to the next nothing per frame (the pairs' values are new each
+// search). The pairs of a liquid larger than one window would be read out of cache that way, so
+// a new grouping of such a liquid also holds a copy of each grouped pair's first 16 bytes, taken
+// while its window is in cache, which the viscosity streams through instead.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -37,6 +44,18 @@
 #include "fluid/solver/lanes.h"
 
 namespace fluid_solver {
+
+/// The fields of a pair that the viscosity reads: the first 16 bytes of a FluidPair.
+struct GroupedPair {
+  uint16_t i1;
+  uint16_t i2;
+  float rNx;
+  float rNy;
+  float q;
+};
+static_assert(sizeof(GroupedPair) == 16);
+static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
+              offsetof(GroupedPair, q));
 
 /// The pairs of one search in groups of kLanes pairs.
 class PairGroups {
@@ -61,6 +80,9 @@ class PairGroups {
   /// kLanes pair positions per group, group after group. A group that is not full repeats its
   /// first pair, which computes the same values and writes them again.
   const int32_t* Sources() const { return source_.data(); }
+  /// The first 16 bytes of each grouped pair, entry by entry, when the last Build grouped the
+  /// pairs of more than one window anew; else null, and the pairs are read through Sources().
+  const GroupedPair* Copies() const { return copiesCurrent_ ? copies_.data() : nullptr; }
 
  private:
   int32_t capacity_;
@@ -86,6 +108,8 @@ class PairGroups {
   std::vector<uint32_t> joined_;  // per pair of the last grouping: i1 | i2 << 16
   int32_t joinedCount_ = -1;      // pairs of the last grouping; -1 for none
   std::vector<int32_t> source_;   // per grouped entry: the pair it holds
+  std::vector<GroupedPair> copies_;  // per grouped entry: its pair's first 16 bytes
+  bool copiesCurrent_ = false;       // whether copies_ holds the last Build's pairs
 };
 
 }  // namespace fluid_solver

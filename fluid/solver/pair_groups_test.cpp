@@ -130,29 +130,49 @@ TEST(PairGroups, GroupedViscosityGivesTheArrayOrdersVelocitiesBitForBit) {
 }
 
 TEST(PairGroups, TheSamePairsKeepTheirGroupingAndTakeTheirNewValues) {
-  PairedCloud cloud(250, 100.0f, 9);
-  cloud.pars.viscocityA = 0.8f;
-  cloud.pars.viscocityB = 0.3f;
-  PairGroups groups(250, cloud.pairCount);
-  ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
-  EXPECT_FALSE(groups.KeptGrouping());
+  // One window, whose pairs are always read through their positions; then windows smaller than
+  // the pairs, whose new groupings copy them.
+  for (int32_t window : {PairGroups::kDefaultWindow, 101}) {
+    SCOPED_TRACE(window);
+    PairedCloud cloud(250, 100.0f, 9);
+    cloud.pars.viscocityA = 0.8f;
+    cloud.pars.viscocityB = 0.3f;
+    ASSERT_GT(cloud.pairCount, 101);
+    const bool windowed = window < cloud.pairCount;
+    PairGroups groups(250, cloud.pairCount, window);
+    ASSERT_TRUE(groups.Build(cloud.pairs.data(), cloud.pairCount));
+    EXPECT_FALSE(groups.KeptGrouping());
+    EXPECT_EQ(groups.Copies() != nullptr, windowed);
 
-  // The next search finds the same pairs, a little moved; then one pair fewer.
-  for (int32_t k = 0; k < cloud.pairCount; ++k) {
-    fgCachedValues& v = cloud.pairs[k].cachedValues;
-    v = fgCachedValues{v.rNy, -v.rNx, v.q * 0.9f, 0.0f};
-  }
-  for (int32_t count : {cloud.pairCount, cloud.pairCount - 1}) {
-    ASSERT_TRUE(groups.Build(cloud.pairs.data(), count));
-    EXPECT_EQ(groups.KeptGrouping(), count == cloud.pairCount);
-    std::vector<FluidParticle> inArrayOrder = cloud.particles;
-    std::vector<FluidParticle> inGroups = cloud.particles;
-    ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), count, cloud.pars, 0.075f);
-    ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
-    EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
-                          inGroups.size() * sizeof(FluidParticle)),
-              0)
-        << count << " pairs";
+    // The next searches find the same pairs, a little moved each time (grouped once more by
+    // height, then kept and read through the pair positions); then one pair fewer.
+    struct Step {
+      int32_t count;
+      bool kept;
+      bool copies;
+    };
+    const Step steps[] = {
+        {cloud.pairCount, true, windowed},
+        {cloud.pairCount, true, false},
+        {cloud.pairCount - 1, false, windowed},
+    };
+    for (const Step& step : steps) {
+      for (int32_t k = 0; k < cloud.pairCount; ++k) {
+        fgCachedValues& v = cloud.pairs[k].cachedValues;
+        v = fgCachedValues{v.rNy, -v.rNx, v.q * 0.9f, 0.0f};
+      }
+      ASSERT_TRUE(groups.Build(cloud.pairs.data(), step.count));
+      EXPECT_EQ(groups.KeptGrouping(), step.kept) << step.count << " pairs";
+      EXPECT_EQ(groups.Copies() != nullptr, step.copies) << step.count << " pairs";
+      std::vector<FluidParticle> inArrayOrder = cloud.particles;
+      std::vector<FluidParticle> inGroups = cloud.particles;
+      ApplyViscosity(inArrayOrder.data(), cloud.pairs.data(), step.count, cloud.pars, 0.075f);
+      ApplyViscosity(inGroups.data(), cloud.pairs.data(), groups, cloud.pars, 0.075f);
+      EXPECT_EQ(std::memcmp(inArrayOrder.data(), inGroups.data(),
+                            inGroups.size() * sizeof(FluidParticle)),
+                0)
+          << step.count << " pairs, copies " << step.copies;
+    }
   }
 }
 

@@ -11,11 +11,7 @@
 namespace fluid_solver {
 namespace {
 
-// The first 16 bytes of a pair: its particles, direction and q.
-static_assert(offsetof(FluidPair, cachedValues) + offsetof(fgCachedValues, q) ==
-              3 * sizeof(float));
-
-// The direction and q of four pairs, one lane per pair, from their first 16 bytes.
+// The direction and q of four pairs, one lane per pair, from their first 16 bytes (GroupedPair).
 [[gnu::always_inline]] inline void LoadPairValues(const Lanes p[kLanes], Lanes* nx, Lanes* ny,
                                               Lanes* q) {
   const Lanes direction01 = __builtin_shufflevector(p[0], p[1], 1, 5, 2, 6);
@@ -73,25 +69,40 @@ void ApplyViscosity(FluidParticle* particles, const FluidPair* pairs, int32_t pa
 
 namespace {
 
+// Where the grouped viscosity finds the first 16 bytes of each grouped entry's pair: the copies
+// of a grouping just made, or the pairs themselves through a kept grouping's positions.
+struct CopiedPairs {
+  const GroupedPair* copies;
+  GroupedPair At(int32_t e) const { return copies[e]; }
+};
+struct IndexedPairs {
+  const FluidPair* pairs;
+  const int32_t* sources;
+  GroupedPair At(int32_t e) const {
+    GroupedPair fields;
+    std::memcpy(&fields, &pairs[sources[e]], sizeof fields);
+    return fields;
+  }
+};
+
 // The grouped viscosity; inline so that each build below compiles it for its own instruction
-// set.
+// set and pair source.
+template <typename PairSource>
 [[gnu::always_inline]] inline void ViscosityInGroups(FluidParticle* particles,
-                                                     const FluidPair* pairs,
-                                                     const PairGroups& groups,
+                                                     const PairSource& source, int32_t groupCount,
                                                      const FluidSimulationPars& pars, float dt) {
   const Lanes halfDt = Splat(dt * 0.5f);
   const Lanes viscosityA = Splat(pars.viscocityA);
   const Lanes viscosityB = Splat(pars.viscocityB);
   const Lanes maxDisplacement = Splat(pars.maxDisplacement);
-  const int32_t* sources = groups.Sources();
-  const int32_t entries = groups.GroupCount() * kLanes;
+  const int32_t entries = groupCount * kLanes;
   for (int32_t e = 0; e < entries; e += kLanes) {
     Lanes fields[kLanes];
     FluidVector2* va[kLanes];
     FluidVector2* vb[kLanes];
 #pragma GCC unroll 4
     for (int32_t lane = 0; lane < kLanes; ++lane) {
-      const FluidPair& pair = pairs[sources[e + lane]];
+      const GroupedPair pair = source.At(e + lane);
       std::memcpy(&fields[lane], &pair, sizeof fields[lane]);
       va[lane] = &particles[pair.i1].velocity;
       vb[lane] = &particles[pair.i2].velocity;
@@ -119,17 +130,31 @@ namespace {
   }
 }
 
+// The grouped viscosity from the groups' copies where they are current, else from the pairs.
+[[gnu::always_inline]] inline void ViscosityFromGroups(FluidParticle* particles,
+                                                       const FluidPair* pairs,
+                                                       const PairGroups& groups,
+                                                       const FluidSimulationPars& pars,
+                                                       float dt) {
+  if (groups.Copies() != nullptr) {
+    ViscosityInGroups(particles, CopiedPairs{groups.Copies()}, groups.GroupCount(), pars, dt);
+  } else {
+    ViscosityInGroups(particles, IndexedPairs{pairs, groups.Sources()}, groups.GroupCount(), pars,
+                      dt);
+  }
+}
+
 void ViscosityInGroupsPortable(FluidParticle* particles, const FluidPair* pairs,
                                const PairGroups& groups, const FluidSimulationPars& pars,
                                float dt) {
-  ViscosityInGroups(particles, pairs, groups, pars, dt);
+  ViscosityFromGroups(particles, pairs, groups, pars, dt);
 }
 
 FLUID_SOLVER_AVX2_BUILD void ViscosityInGroupsAvx2(FluidParticle* particles,
                                                    const FluidPair* pairs,
                                                    const PairGroups& groups,
                                                    const FluidSimulationPars& pars, float dt) {
-  ViscosityInGroups(particles, pairs, groups, pars, dt);
+  ViscosityFromGroups(particles, pairs, groups, pars, dt);
 }
 
 }  // namespace
