@@ -11,6 +11,7 @@
 #include "fluid/fluid.h"
 #include "fluid/solver/fluid_records.h"
 #include "level/game.h"
+#include "render/utils.h"
 
 namespace fm {
 
@@ -85,22 +86,8 @@ void CheckPoints::BuildGrid(const PolygonCollider2D& collider, float scale) {
   CheckPointsCount = 0;
   for (int index = 1; index < collider.pathCount(); ++index) {
     const std::vector<Vector2>& path = collider.GetPath(index);
-    const std::size_t n = path.size();
-    if (n < kMinOutlinePoints) continue;
-    for (std::size_t i = 0; i < n; ++i) {
-      const Vector2 p = path[i];
-      const Vector2 q = path[(i + 1) % n];
-      AddCheckPoint(p);
-      const Vector2 v = q - p;
-      const float length = std::sqrt(v.x * v.x + v.y * v.y);
-      if (length > minDistance) {
-        // `count` extra points cut the edge into count + 1 equal parts; q comes in its own turn.
-        const int count = RoundToInt(length / minDistance);
-        const Vector2 unit = v / length;
-        const float part = length / static_cast<float>(count + 1);
-        for (int j = 1; j <= count; ++j) AddCheckPoint(p + unit * part * static_cast<float>(j));
-      }
-    }
+    if (path.size() < kMinOutlinePoints) continue;
+    Utils::ForEachOutlinePoint(path, minDistance, [this](Vector2 point) { AddCheckPoint(point); });
   }
   UndoneCheckpointsCount = CheckPointsCount;
   _cellIndicesToCheckForParticle = kNeighbourhood;

@@ -3,7 +3,7 @@
 #include <array>
 #include <cassert>
 
-#include <glm/geometric.hpp>
+#include "render/utils.h"
 
 namespace fm::autoplay {
 namespace {
@@ -27,19 +27,7 @@ CheckPointGrid::CheckPointGrid(std::span<const std::vector<Vector2>> paths, floa
   for (std::size_t p = 1; p < paths.size(); ++p) {
     const std::vector<Vector2>& path = paths[p];
     if (path.size() < kMinPathPoints) continue;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-      const Vector2 from = path[i];
-      const Vector2 to = path[(i + 1) % path.size()];
-      Add(from);
-      const Vector2 v = to - from;
-      const float length = glm::length(v);
-      if (length > kMinDistance) {
-        const int count = RoundToInt(length / kMinDistance);
-        const Vector2 unit = v / length;
-        const float step = length / static_cast<float>(count + 1);
-        for (int j = 1; j <= count; ++j) Add(from + unit * step * static_cast<float>(j));
-      }
-    }
+    Utils::ForEachOutlinePoint(path, kMinDistance, [this](Vector2 point) { Add(point); });
   }
   undoneCount_ = checkPointsCount_;
 }
