@@ -12,6 +12,7 @@
 #include "kit/result.h"
 #include "level/autoplay/autoplay_report.h"
 #include "level/autoplay/game_bot.h"
+#include "meta/rate_us.h"
 
 namespace fm {
 class Engine;
@@ -30,9 +31,10 @@ class GameDriver {
   static constexpr int kCompletionFrames = 900;
   /// Frames allowed for coins in flight to the counter to land.
   static constexpr int kCoinFlightFrames = 600;
-  /// Frames the rate screen is looked at before its No-thanks label is pressed: it has faded
-  /// in by then.
-  static constexpr int kRateScreenFrames = 120;
+  /// Frames the rate screen is looked at before its No-thanks label is pressed: the label's
+  /// delay and fade-in.
+  static constexpr int kRateScreenFrames =
+      static_cast<int>((RateUs::kNoThanksDelay + RateUs::kNoThanksDuration) * kFramesPerSecond);
 
   /// A driver of `engine`'s game whose bot reads level maps from `levelsFolder` and plays each
   /// level for at most `maxSeconds` of game time. The game's start-up must be under way.
