@@ -42,9 +42,6 @@ struct Coefficients {
   float restDensity;
 };
 
-// The lanes of the entries k ... k + 3 that a list of n holds.
-LaneMask InList(int32_t k, int32_t n) { return (LaneMask{0, 1, 2, 3} + k) < n; }
-
 // Measures the neighbours j[0 ... 3] at list places k ... k + 3 from pi, stores what it finds,
 // adds (1 - q)^2 and (1 - q)^3 of the first `listed` of them to the densities, in order,
 // and takes their q into the running lowest and highest q (a q that is not a number into
@@ -205,9 +202,9 @@ template <bool kFilledUp>
                      &delta);
   }
   for (int32_t k = pushedWhole; k < n; k += kLanes) {
+    // Only listed lanes push, and with a density that is not a number only those with q in (0, 1).
     const Lanes q = LoadLanes(s.q + k);
-    LaneMask pushed = InList(k, n);
-    if (checkRange) pushed &= (q > 0.0f) & (q < 1.0f);
+    const LaneMask pushed = checkRange ? (q > 0.0f) & (q < 1.0f) : LaneMask{-1, -1, -1, -1};
     PushGroup<true>(particles, list + k, k, n - k, pushed, pressure, pressureNear, co.c, s,
                     &delta);
   }
